@@ -1,0 +1,212 @@
+#include "cipher/ZorvCipher.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstring>
+#include <string.h> // explicit_bzero
+
+namespace zorv {
+
+namespace {
+
+constexpr int kSchedulePasses = 3;
+constexpr int kMacPostRounds = 24;
+
+
+// The registers m1..m4 as the bytes of one word, m1 at the lowest table address.
+inline std::uint32_t packGroup(unsigned m1, unsigned m2, unsigned m3, unsigned m4)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return m1 | (m2 << 8) | (m3 << 16) | (m4 << 24);
+    else
+        return m4 | (m3 << 8) | (m2 << 16) | (m1 << 24);
+}
+
+// The four registers XORed into table group j, as one 32-bit word in table byte order.
+inline void xorIntoGroup(std::uint8_t* table, unsigned group, unsigned m1, unsigned m2, unsigned m3, unsigned m4)
+{
+    // One 32-bit read-modify-write in table byte order instead of four byte updates.
+    std::uint32_t word;
+    std::memcpy(&word, table + 4 * group, sizeof word);
+    word ^= packGroup(m1, m2, m3, m4);
+    std::memcpy(table + 4 * group, &word, sizeof word);
+}
+
+} // namespace
+
+void SecureZero(void* data, std::size_t length)
+{
+    if (length != 0)
+        explicit_bzero(data, length);
+}
+
+ZorvState ZorvCipher::State() const
+{
+    ZorvState state;
+    std::copy_n(m_P.begin(), 256, state.P.begin());
+    state.s = m_s;
+    state.n = m_n;
+    state.T = m_T;
+    state.m1 = m_m1;
+    state.m2 = m_m2;
+    state.m3 = m_m3;
+    state.m4 = m_m4;
+    return state;
+}
+
+void ZorvCipher::reset()
+{
+    for (unsigned i = 0; i < 256; ++i)
+        m_P[i] = static_cast<std::uint8_t>(i);
+    m_s = 0;
+    m_T.fill(0);
+    m_m1 = m_m2 = m_m3 = m_m4 = 0;
+}
+
+void ZorvCipher::mirrorPermutation()
+{
+    std::memcpy(m_P.data() + 256, m_P.data(), 256);
+}
+
+void ZorvCipher::ZorvKsa(const std::uint8_t* key, unsigned keyLength, bool keep)
+{
+    assert(keyLength >= 1 && keyLength <= 256 && (keyLength & (keyLength - 1)) == 0);
+    if (!keep)
+        reset();
+    std::uint8_t* P = m_P.data();
+    const unsigned keyMask = keyLength - 1;
+    unsigned s = m_s;
+    for (int pass = 0; pass < kSchedulePasses; ++pass) {
+        for (unsigned i = 0; i < 256; ++i) {
+            s = P[(s + P[i] + key[i & keyMask]) & 0xFFu];
+            const std::uint8_t swapped = P[i];
+            P[i] = P[s];
+            P[s] = swapped;
+        }
+    }
+    mirrorPermutation();
+    m_s = static_cast<std::uint8_t>(s);
+    m_n = 0;
+}
+
+void ZorvCipher::ZorvInitKeyIv(const std::uint8_t* key, std::uint8_t keyLength, const std::uint8_t* vector,
+                               std::uint8_t vectorLength)
+{
+    ZorvKsa(key, keyLength, false);
+    ZorvKsa(vector, vectorLength, true);
+}
+
+// The keystream loop, one instance per mode so the per-byte work has no branches on
+// the mode. State lives in full-width locals for the whole buffer and is written back
+// once. Two further details keep the loop-carried chains short:
+// - P[n] of the next step is read before this step's exchange is stored, so the read
+//   never waits for the address of that store; the rare case where the exchange hits
+//   that entry (s == n + 1) is patched afterwards;
+// - sums of two table values index the mirrored table directly.
+template <ZorvCipher::StepMode mode>
+void ZorvCipher::runSteps(std::uint8_t* buffer, std::size_t length)
+{
+    constexpr bool withMac = mode == StepMode::EncryptMac || mode == StepMode::DecryptMac;
+    if (length == 0)
+        return;
+    std::uint8_t* P = m_P.data();
+    std::uint8_t* T = m_T.data();
+    unsigned s = m_s;
+    unsigned n = m_n;
+    unsigned m1 = m_m1, m2 = m_m2, m3 = m_m3, m4 = m_m4;
+    unsigned pn = P[n];
+
+    for (std::size_t i = 0; i < length; ++i) {
+        s = P[s + pn];
+        const unsigned ps = P[s];
+        const unsigned k = P[P[ps] + 1u];
+        const unsigned in = buffer[i];
+        const unsigned out = mode == StepMode::Keystream ? k : (in ^ k);
+        buffer[i] = static_cast<std::uint8_t>(out);
+        if constexpr (withMac) {
+            const unsigned y = mode == StepMode::EncryptMac ? out : in;
+            m4 = P[m4 + m3];
+            m3 = P[m3 + m2];
+            m2 = P[m2 + m1];
+            m1 = P[((s + y) & 0xFFu) + m1];
+            xorIntoGroup(T, n & 7u, m1, m2, m3, m4);
+        }
+        const unsigned next = (n + 1u) & 0xFFu;
+        unsigned nextPn = P[next];
+        P[n] = P[n + 256] = static_cast<std::uint8_t>(ps);
+        P[s] = P[s + 256] = static_cast<std::uint8_t>(pn);
+        if (s == next) [[unlikely]]
+            nextPn = pn;
+        pn = nextPn;
+        n = next;
+    }
+
+    m_s = static_cast<std::uint8_t>(s);
+    m_n = static_cast<std::uint8_t>(n);
+    if constexpr (withMac) {
+        m_m1 = static_cast<std::uint8_t>(m1);
+        m_m2 = static_cast<std::uint8_t>(m2);
+        m_m3 = static_cast<std::uint8_t>(m3);
+        m_m4 = static_cast<std::uint8_t>(m4);
+    }
+}
+
+void ZorvCipher::ZorvKeystream(std::uint8_t* buffer, std::size_t length)
+{
+    runSteps<StepMode::Keystream>(buffer, length);
+}
+
+void ZorvCipher::ZorvXor(std::uint8_t* buffer, std::size_t length)
+{
+    runSteps<StepMode::Xor>(buffer, length);
+}
+
+void ZorvCipher::ZorvEncryptMac(std::uint8_t* buffer, std::size_t length)
+{
+    runSteps<StepMode::EncryptMac>(buffer, length);
+}
+
+void ZorvCipher::ZorvDecryptMac(std::uint8_t* buffer, std::size_t length)
+{
+    runSteps<StepMode::DecryptMac>(buffer, length);
+}
+
+void ZorvCipher::ZorvMacFinal()
+{
+    std::uint8_t* P = m_P.data();
+    unsigned s = m_s;
+    // The post-rounds use their own copies of n and the registers: the context keeps
+    // the values from before the finish.
+    unsigned n = m_n;
+    unsigned m1 = m_m1, m2 = m_m2, m3 = m_m3, m4 = m_m4;
+    for (unsigned round = 1; round <= kMacPostRounds; ++round) {
+        const unsigned pn = P[n];
+        s = P[s + pn];
+        m4 = P[(m4 + m3 + round) & 0xFFu];
+        m3 = P[(m3 + m2 + round) & 0xFFu];
+        m2 = P[(m2 + m1 + round) & 0xFFu];
+        m1 = P[(s + m1 + round) & 0xFFu];
+        xorIntoGroup(m_T.data(), n & 7u, m1, m2, m3, m4);
+        P[n] = P[n + 256] = P[s];
+        P[s] = P[s + 256] = static_cast<std::uint8_t>(pn);
+        n = (n + 1u) & 0xFFu;
+    }
+    m_s = static_cast<std::uint8_t>(s);
+
+    // The table is the key of this run; the schedule only reads it.
+    std::array<std::uint8_t, 32> table = m_T;
+    ZorvKsa(table.data(), static_cast<unsigned>(table.size()), true);
+    SecureZero(table.data(), table.size());
+    ZorvKeystream(m_T.data(), kMacSize);
+}
+
+void ZorvCipher::ZorvWipe()
+{
+    SecureZero(m_P.data(), m_P.size());
+    SecureZero(m_T.data(), m_T.size());
+    m_s = m_n = 0;
+    m_m1 = m_m2 = m_m3 = m_m4 = 0;
+}
+
+} // namespace zorv

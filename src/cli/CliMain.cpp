@@ -1,0 +1,131 @@
+#include "cli/CliMain.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "cipher/ZorvCipher.h"
+#include "cli/CommandRegistry.h"
+#include "cli/ExitStatus.h"
+#include "interaction/TerminalInteraction.h"
+
+namespace zorv::cli {
+
+namespace {
+
+constexpr const char* kProgramName = "zorv-cli";
+
+std::string commandName(const Command& command)
+{
+    std::string name;
+    for (const std::string& word : command.words)
+        name += (name.empty() ? "" : " ") + word;
+    return name;
+}
+
+void printGeneralHelp(const CommandRegistry& registry, std::ostream& out)
+{
+    out << "Usage: " << kProgramName << " COMMAND [OPTIONS] [ARGUMENTS]\n"
+        << "       " << kProgramName << " --help | --version\n\n"
+        << "Encrypted, authenticated archives, file wiping, keys and text messages\n"
+        << "of ZORV Data Security, from a terminal or a script.\n\n";
+    if (!registry.commands().empty()) {
+        out << "Commands:\n";
+        std::size_t width = 0;
+        for (const Command& command : registry.commands())
+            width = std::max(width, commandName(command).size());
+        for (const Command& command : registry.commands()) {
+            const std::string name = commandName(command);
+            out << "  " << name << std::string(width - name.size() + 2, ' ') << command.summary << "\n";
+        }
+        out << "\n";
+    }
+    out << "'" << kProgramName << " COMMAND --help' describes a command.\n"
+        << "Exit status: 0 success, 1 finished with errors, 2 failed or aborted, 64 usage error.\n";
+}
+
+std::vector<OptionSpec> optionsOf(const Command& command)
+{
+    std::vector<OptionSpec> options = command.options;
+    const std::vector<OptionSpec>& common = CommonOptions();
+    options.insert(options.end(), common.begin(), common.end());
+    return options;
+}
+
+void printCommandHelp(const Command& command, std::ostream& out)
+{
+    out << "Usage: " << kProgramName << " " << commandName(command) << " [OPTIONS]"
+        << (command.arguments.empty() ? "" : " " + command.arguments) << "\n\n"
+        << command.summary << "\n\nOptions:\n"
+        << FormatOptionHelp(optionsOf(command));
+}
+
+int usageError(std::ostream& err, const std::string& message, const std::string& helpHint)
+{
+    err << kProgramName << ": " << message << "\nTry '" << kProgramName << helpHint << " --help'.\n";
+    return kExitUsage;
+}
+
+std::optional<TerminalPolicy> policyFrom(const ParsedArgs& args, TerminalFacts terminal, std::string& error)
+{
+    TerminalPolicy policy;
+    policy.quiet = args.has("quiet");
+    policy.assumeYes = args.has("yes");
+    const std::string onError = args.value("on-error").value_or("break");
+    if (onError != "skip" && onError != "break") {
+        error = "--on-error takes skip or break";
+        return std::nullopt;
+    }
+    policy.skipOnError = onError == "skip";
+    // Options decide before a prompt does; a person is asked only what no option settles.
+    policy.interactive = terminal.inputIsTerminal && terminal.errorIsTerminal && !policy.assumeYes && !args.has("on-error");
+    policy.drawProgress = terminal.errorIsTerminal;
+    return policy;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           TerminalFacts terminal)
+{
+    CommandRegistry registry;
+    RegisterAllCommands(registry);
+
+    if (args.empty())
+        return usageError(err, "no command given", "");
+    if (args[0] == "--help" || args[0] == "-h") {
+        printGeneralHelp(registry, out);
+        return kExitSuccess;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        out << kProgramName << " (ZORV Data Security) " << ZORV_VERSION << "\n";
+        return kExitSuccess;
+    }
+
+    std::size_t wordsUsed = 0;
+    const Command* command = registry.find(args, wordsUsed);
+    if (command == nullptr)
+        return usageError(err, "unknown command '" + args[0] + "'", "");
+    const std::string hint = " " + commandName(*command);
+
+    std::string error;
+    const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(wordsUsed), args.end());
+    const std::optional<ParsedArgs> parsed = ParseArgs(rest, optionsOf(*command), error);
+    if (!parsed)
+        return usageError(err, error, hint);
+    if (parsed->has("help")) {
+        printCommandHelp(*command, out);
+        return kExitSuccess;
+    }
+    const std::optional<TerminalPolicy> policy = policyFrom(*parsed, terminal, error);
+    if (!policy)
+        return usageError(err, error, hint);
+
+    TerminalInteraction interaction(in, err, *policy);
+    ZorvCipher cipher;
+    CommandContext context{*parsed, in, out, err, interaction, cipher};
+    const int status = command->run(context);
+    cipher.ZorvWipe();
+    return status;
+}
+
+} // namespace zorv::cli

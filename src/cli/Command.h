@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "cli/ArgParser.h"
+
+namespace zorv {
+class Interaction;
+class ZorvCipher;
+} // namespace zorv
+
+namespace zorv::cli {
+
+// What a running command may use: its parsed arguments, the standard streams and the
+// port through which the engine reports and asks.
+struct CommandContext {
+    const ParsedArgs& args;
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    Interaction& interaction;
+    ZorvCipher& cipher;
+};
+
+// One subcommand such as "list" or "text encrypt". Options common to every command
+// (quiet, yes, on-error, help) are added by the registry.
+struct Command {
+    std::vector<std::string> words;   // e.g. {"text", "encrypt"}
+    std::string arguments;            // synopsis after the options, e.g. "ARCHIVE [ENTRY...]"
+    std::string summary;              // one line for the command list
+    std::vector<OptionSpec> options;
+    std::function<int(CommandContext&)> run;
+};
+
+} // namespace zorv::cli

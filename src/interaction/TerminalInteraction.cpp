@@ -1,0 +1,140 @@
+#include "interaction/TerminalInteraction.h"
+
+#include <cctype>
+#include <istream>
+#include <ostream>
+
+#include "interaction/ScriptedInteraction.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kProgressBarWidth = 30;
+
+bool offers(int buttons, int button) { return (buttons & button) != 0; }
+
+int firstOffered(int buttons, std::initializer_list<int> candidates)
+{
+    for (const int candidate : candidates) {
+        if (offers(buttons, candidate))
+            return candidate;
+    }
+    return 0;
+}
+
+std::string lowercase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+TerminalInteraction::TerminalInteraction(std::istream& input, std::ostream& errors, TerminalPolicy policy)
+    : m_input(input), m_errors(errors), m_policy(policy)
+{
+}
+
+int TerminalInteraction::PolicyAnswer(int buttons, const TerminalPolicy& policy)
+{
+    if (buttons == kButtonOk)
+        return kButtonOk;
+    // Break marks a per-item failure (Retry / Yes / Yes to All / Break and the like).
+    if (offers(buttons, kButtonBreak)) {
+        if (policy.skipOnError) {
+            if (const int skip = firstOffered(buttons, {kButtonYesToAll, kButtonYes, kButtonIgnore}))
+                return skip;
+        }
+        return kButtonBreak;
+    }
+    if (policy.assumeYes) {
+        if (const int yes = firstOffered(buttons, {kButtonYes, kButtonOk, kButtonIgnore}))
+            return yes;
+    }
+    return CautiousAnswer(buttons);
+}
+
+int TerminalInteraction::presentMessageBox(const std::string& text, int buttons, MessageKind kind)
+{
+    clearProgressLine();
+    const bool isError = kind == MessageKind::Error;
+    if (!m_policy.quiet || isError || buttons != kButtonOk)
+        m_errors << MessageKindTitle(kind) << ": " << text << "\n";
+    if (buttons == kButtonOk)
+        return kButtonOk;
+    if (m_policy.interactive)
+        return promptForAnswer(buttons);
+    const int answer = PolicyAnswer(buttons, m_policy);
+    if (!m_policy.quiet)
+        m_errors << "  -> " << ButtonCaption(static_cast<Button>(answer)) << "\n";
+    return answer;
+}
+
+int TerminalInteraction::promptForAnswer(int buttons)
+{
+    for (;;) {
+        m_errors << "  [";
+        bool first = true;
+        for (const Button button : kButtonDisplayOrder) {
+            if (!offers(buttons, button))
+                continue;
+            m_errors << (first ? "" : " / ") << ButtonCaption(button);
+            first = false;
+        }
+        m_errors << "]? " << std::flush;
+        std::string line;
+        if (!std::getline(m_input, line))
+            return PolicyAnswer(buttons, TerminalPolicy{});
+        const std::string answer = lowercase(line);
+        for (const Button button : kButtonDisplayOrder) {
+            if (offers(buttons, button) && lowercase(ButtonCaption(button)) == answer)
+                return button;
+        }
+        m_errors << "  Please type one of the answers shown.\n";
+    }
+}
+
+void TerminalInteraction::presentInformation(const std::string& text)
+{
+    clearProgressLine();
+    if (!m_policy.quiet)
+        m_errors << text << "\n";
+}
+
+void TerminalInteraction::presentProgress(ProgressEvent event)
+{
+    if (!m_policy.drawProgress || m_policy.quiet)
+        return;
+    if (event == ProgressEvent::Finished) {
+        clearProgressLine();
+        return;
+    }
+    drawProgressLine();
+}
+
+void TerminalInteraction::drawProgressLine()
+{
+    const ProgressState& state = Progress();
+    const int filled = state.bar() * kProgressBarWidth / ProgressState::kBarMaximum;
+    const int percent = state.bar() * 100 / ProgressState::kBarMaximum;
+    std::string detail = state.detail();
+    constexpr std::size_t kDetailWidth = 40;
+    if (detail.size() > kDetailWidth)
+        detail = "..." + detail.substr(detail.size() - (kDetailWidth - 3));
+    m_errors << "\r\033[K[" << std::string(static_cast<std::size_t>(filled), '#')
+             << std::string(static_cast<std::size_t>(kProgressBarWidth - filled), ' ') << "] " << percent << "% "
+             << state.headline() << " " << detail << std::flush;
+    m_progressLineShown = true;
+}
+
+void TerminalInteraction::clearProgressLine()
+{
+    if (!m_progressLineShown)
+        return;
+    m_errors << "\r\033[K" << std::flush;
+    m_progressLineShown = false;
+}
+
+} // namespace zorv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "interaction/Interaction.h"
+
+namespace zorv {
+
+// How a terminal session answers questions when nobody is asked.
+struct TerminalPolicy {
+    bool interactive = false;   // a person at a terminal answers questions
+    bool drawProgress = false;  // standard error is a terminal: draw a progress line
+    bool quiet = false;         // print nothing but errors
+    bool assumeYes = false;     // confirmations answer Yes / OK / Ignore
+    bool skipOnError = false;   // per-item failures answer Yes to All / Yes instead of Break
+};
+
+// The port for the command-line tool: messages go to the error stream with their kind,
+// questions are answered by the policy or, on a terminal, by the person at a prompt.
+// A question nothing decides answers Break or Cancel, so a script never hangs and
+// never destroys data by default.
+class TerminalInteraction : public Interaction {
+public:
+    TerminalInteraction(std::istream& input, std::ostream& errors, TerminalPolicy policy);
+
+    // The answer the policy gives without asking anybody.
+    static int PolicyAnswer(int buttons, const TerminalPolicy& policy);
+
+protected:
+    int presentMessageBox(const std::string& text, int buttons, MessageKind kind) override;
+    void presentInformation(const std::string& text) override;
+    void presentProgress(ProgressEvent event) override;
+
+private:
+    int promptForAnswer(int buttons);
+    void drawProgressLine();
+    void clearProgressLine();
+
+    std::istream& m_input;
+    std::ostream& m_errors;
+    TerminalPolicy m_policy;
+    bool m_progressLineShown = false;
+};
+
+} // namespace zorv

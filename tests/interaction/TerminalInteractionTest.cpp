@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "interaction/TerminalInteraction.h"
+
+namespace zorv {
+namespace {
+
+TEST(TerminalInteraction, PolicyAnswersWithoutAPerson)
+{
+    struct Case {
+        int buttons;
+        bool yes;
+        bool skip;
+        int expected;
+    };
+    const int perItem = kButtonRetry | kButtonYes | kButtonYesToAll | kButtonBreak;
+    for (const Case c : {
+             Case{kButtonOk, false, false, kButtonOk},
+             Case{perItem, false, false, kButtonBreak},
+             Case{perItem, true, false, kButtonBreak}, // -y does not skip failures
+             Case{perItem, false, true, kButtonYesToAll},
+             Case{kButtonRetry | kButtonIgnore | kButtonBreak, false, true, kButtonIgnore},
+             Case{kButtonYes | kButtonNo, false, false, kButtonNo},
+             Case{kButtonYes | kButtonNo, true, false, kButtonYes},
+             Case{kButtonOk | kButtonCancel, false, false, kButtonCancel},
+             Case{kButtonOk | kButtonCancel, true, false, kButtonOk},
+             Case{kButtonIgnore | kButtonCancel, true, false, kButtonIgnore},
+         }) {
+        TerminalPolicy policy;
+        policy.assumeYes = c.yes;
+        policy.skipOnError = c.skip;
+        EXPECT_EQ(TerminalInteraction::PolicyAnswer(c.buttons, policy), c.expected) << "buttons " << c.buttons;
+    }
+}
+
+TEST(TerminalInteraction, MessagesCarryTheirKindAndPromptsTakeCaptions)
+{
+    std::istringstream input("maybe\nyes to all\n");
+    std::ostringstream errors;
+    TerminalPolicy policy;
+    policy.interactive = true;
+    TerminalInteraction port(input, errors, policy);
+    port.ShowMessageBox("File not found", kButtonOk, MessageKind::Error);
+    const int answer = port.ShowMessageBox("Overwrite?", kButtonYes | kButtonYesToAll | kButtonNo, MessageKind::Question);
+    EXPECT_EQ(answer, kButtonYesToAll);
+    const std::string printed = errors.str();
+    EXPECT_NE(printed.find("Error: File not found\n"), std::string::npos);
+    EXPECT_NE(printed.find("Question: Overwrite?\n"), std::string::npos);
+    EXPECT_NE(printed.find("[Yes / Yes to All / No]? "), std::string::npos);
+    EXPECT_NE(printed.find("Please type one of the answers shown."), std::string::npos);
+}
+
+TEST(TerminalInteraction, EndOfInputAnswersCautiously)
+{
+    std::istringstream input("");
+    std::ostringstream errors;
+    TerminalPolicy policy;
+    policy.interactive = true;
+    TerminalInteraction port(input, errors, policy);
+    EXPECT_EQ(port.ShowMessageBox("Delete?", kButtonYes | kButtonNo, MessageKind::Question), kButtonNo);
+}
+
+TEST(TerminalInteraction, QuietKeepsErrorsOnly)
+{
+    std::istringstream input;
+    std::ostringstream errors;
+    TerminalPolicy policy;
+    policy.quiet = true;
+    TerminalInteraction port(input, errors, policy);
+    port.ShowMessageBox("All done", kButtonOk, MessageKind::Information);
+    port.ShowMessageBox("Broken", kButtonOk, MessageKind::Error);
+    EXPECT_EQ(errors.str(), "Error: Broken\n");
+}
+
+} // namespace
+} // namespace zorv
