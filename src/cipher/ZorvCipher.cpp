@@ -136,8 +136,11 @@ void ZorvCipher::runSteps(std::uint8_t* buffer, std::size_t length)
         unsigned nextPn = P[next];
         P[n] = P[n + 256] = static_cast<std::uint8_t>(ps);
         P[s] = P[s + 256] = static_cast<std::uint8_t>(pn);
-        if (s == next) [[unlikely]]
+        if (s == next) [[unlikely]] {
+            // A branch, not a conditional move: a move would put s back on the chain of pn.
+            __asm__ volatile("");
             nextPn = pn;
+        }
         pn = nextPn;
         n = next;
     }
