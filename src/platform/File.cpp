@@ -1,0 +1,317 @@
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <limits>
+#include <utility>
+
+#include "platform/DosDateTime.h"
+#include "platform/detail/SystemError.h"
+
+namespace zorv {
+
+static_assert(sizeof(off_t) == 8, "the platform layer needs 64-bit file offsets");
+
+using detail::errorFromErrno;
+using detail::lastSystemError;
+using detail::plannedFault;
+
+namespace {
+
+int openFlags(OpenMode mode)
+{
+    switch (mode) {
+    case OpenMode::Read:
+        return O_RDONLY;
+    case OpenMode::ReadWrite:
+        return O_RDWR;
+    case OpenMode::CreateTruncate:
+        return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::Append:
+        return O_WRONLY | O_CREAT | O_APPEND;
+    case OpenMode::WriteThrough:
+        return O_RDWR | O_SYNC;
+    }
+    return O_RDONLY;
+}
+
+std::error_code notOpen()
+{
+    return errorFromErrno(EBADF);
+}
+
+} // namespace
+
+File::~File()
+{
+    closeQuietly();
+}
+
+File::File(File&& other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+    , m_path(std::move(other.m_path))
+{
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        closeQuietly();
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+void File::closeQuietly()
+{
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+}
+
+std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy links)
+{
+    closeQuietly();
+    m_path.clear();
+    if (auto fault = plannedFault(FileOperation::Open)) {
+        return fault;
+    }
+    // Opened without blocking so that a named pipe cannot stall the program; it is
+    // refused below, and ordinary blocking comes back for everything else.
+    int flags = openFlags(mode) | O_CLOEXEC | O_NONBLOCK;
+    if (links == LinkPolicy::DoNotFollow) {
+        flags |= O_NOFOLLOW;
+    }
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        return lastSystemError();
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const std::error_code error = lastSystemError();
+        ::close(descriptor);
+        return error;
+    }
+    // Folders open for reading here, pipes and sockets would block or never end:
+    // none of them is a file this program can work with.
+    if (S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+        ::close(descriptor);
+        return errorFromErrno(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    m_descriptor = descriptor;
+    m_path = path;
+    return {};
+}
+
+std::error_code File::close()
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    const int descriptor = std::exchange(m_descriptor, -1);
+    const std::error_code fault = plannedFault(FileOperation::Close);
+    // Even when close reports EINTR the descriptor is gone on Linux: never retry it.
+    const int result = ::close(descriptor);
+    if (fault) {
+        return fault;
+    }
+    return result == 0 || errno == EINTR ? std::error_code{} : lastSystemError();
+}
+
+Result<std::int64_t> File::size() const
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Query)) {
+        return fault;
+    }
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) != 0) {
+        return lastSystemError();
+    }
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+Result<std::int64_t> File::tell() const
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Query)) {
+        return fault;
+    }
+    const off_t position = ::lseek(m_descriptor, 0, SEEK_CUR);
+    if (position < 0) {
+        return lastSystemError();
+    }
+    return static_cast<std::int64_t>(position);
+}
+
+std::error_code File::seek(std::int64_t position)
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Seek)) {
+        return fault;
+    }
+    if (position < 0) {
+        return errorFromErrno(EINVAL);
+    }
+    if (::lseek(m_descriptor, static_cast<off_t>(position), SEEK_SET) < 0) {
+        return lastSystemError();
+    }
+    return {};
+}
+
+Result<std::size_t> File::read(void* buffer, std::size_t length)
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Read)) {
+        return fault;
+    }
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t count = ::read(m_descriptor, bytes + done, length - done);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return lastSystemError();
+        }
+        if (count == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+std::error_code File::readFully(void* buffer, std::size_t length)
+{
+    const Result<std::size_t> result = read(buffer, length);
+    if (!result) {
+        return result.error();
+    }
+    return *result == length ? std::error_code{} : makeErrorCode(PlatformError::EndOfFile);
+}
+
+std::error_code File::write(const void* data, std::size_t length)
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Write)) {
+        return fault;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t count = ::write(m_descriptor, bytes + done, length - done);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return lastSystemError();
+        }
+        if (count == 0) {
+            // A write that accepts nothing and reports nothing would loop for ever.
+            return errorFromErrno(EIO);
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return {};
+}
+
+std::error_code File::truncate()
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Truncate)) {
+        return fault;
+    }
+    const off_t position = ::lseek(m_descriptor, 0, SEEK_CUR);
+    if (position < 0) {
+        return lastSystemError();
+    }
+    while (::ftruncate(m_descriptor, position) != 0) {
+        if (errno != EINTR) {
+            return lastSystemError();
+        }
+    }
+    return {};
+}
+
+std::error_code File::resize(std::int64_t length)
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Truncate)) {
+        return fault;
+    }
+    if (length < 0) {
+        return errorFromErrno(EINVAL);
+    }
+    while (::ftruncate(m_descriptor, static_cast<off_t>(length)) != 0) {
+        if (errno != EINTR) {
+            return lastSystemError();
+        }
+    }
+    return {};
+}
+
+std::error_code File::sync()
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Sync)) {
+        return fault;
+    }
+    return ::fsync(m_descriptor) == 0 ? std::error_code{} : lastSystemError();
+}
+
+std::error_code File::syncData()
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::Sync)) {
+        return fault;
+    }
+    return ::fdatasync(m_descriptor) == 0 ? std::error_code{} : lastSystemError();
+}
+
+std::error_code File::setDosDateTime(std::int32_t packed)
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    if (auto fault = plannedFault(FileOperation::SetTime)) {
+        return fault;
+    }
+    const Result<std::time_t> time = timeFromDosDateTime(packed);
+    if (!time) {
+        return time.error();
+    }
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = *time;
+    return ::futimens(m_descriptor, times) == 0 ? std::error_code{} : lastSystemError();
+}
+
+} // namespace zorv

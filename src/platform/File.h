@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "platform/Result.h"
+
+namespace zorv {
+
+enum class OpenMode {
+    Read,           // an existing file, for reading only
+    ReadWrite,      // an existing file, for reading and writing; its content is kept
+    CreateTruncate, // for reading and writing; created when missing, emptied when present
+    Append,         // for writing at the end; created when missing
+    WriteThrough,   // an existing file, for reading and writing; every write reaches the device
+                    // before it returns (O_SYNC), as overwriting for wiping needs
+};
+
+enum class LinkPolicy {
+    Follow,       // a symbolic link at the path is opened as the file it points to
+    DoNotFollow,  // a symbolic link at the path makes the open fail (ELOOP)
+};
+
+// One open file, closed when the object goes away. Sizes and positions are 64-bit;
+// failures come back as values, never as exceptions. Each call is one file operation
+// for fault injection (FaultInjection.h).
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens path; a file already open in this object is closed first.
+    std::error_code open(const std::string& path, OpenMode mode, LinkPolicy links = LinkPolicy::Follow);
+    bool isOpen() const { return m_descriptor >= 0; }
+    const std::string& path() const { return m_path; }
+
+    // Closes the file and reports whether the system accepted it (buffered data may
+    // only fail to reach the disk at this point). The handle is closed in any case.
+    std::error_code close();
+
+    Result<std::int64_t> size() const;
+    Result<std::int64_t> tell() const;
+    // Moves to an absolute position; a position past the end is allowed (a write
+    // there leaves a hole that reads as zeros).
+    std::error_code seek(std::int64_t position);
+
+    // Reads up to length bytes at the current position; fewer only at the end of
+    // the file. Interrupted and partial system reads are resumed.
+    Result<std::size_t> read(void* buffer, std::size_t length);
+    // Reads exactly length bytes; PlatformError::EndOfFile when the file ends first.
+    std::error_code readFully(void* buffer, std::size_t length);
+    // Writes all length bytes at the current position, or reports why not.
+    std::error_code write(const void* data, std::size_t length);
+
+    // Sets the end of the file at the current position; the position stays.
+    std::error_code truncate();
+    // Sets the length of the file; the position stays.
+    std::error_code resize(std::int64_t length);
+
+    // Waits until content and metadata (sync) or the content (syncData) are on the device.
+    std::error_code sync();
+    std::error_code syncData();
+
+    // Sets the modification time from a packed DOS date-time in local time (DosDateTime.h).
+    std::error_code setDosDateTime(std::int32_t packed);
+
+    // The POSIX descriptor, -1 when closed; for the rare call this class does not offer.
+    int descriptor() const { return m_descriptor; }
+
+private:
+    void closeQuietly();
+
+    int m_descriptor = -1;
+    std::string m_path;
+};
+
+} // namespace zorv

@@ -1,0 +1,101 @@
+#include "platform/FileAttributes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string_view>
+
+#include "platform/detail/SystemError.h"
+
+namespace zorv {
+
+using detail::lastSystemError;
+using detail::plannedFault;
+
+namespace {
+
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool nameIsHidden(std::string_view path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return name.size() > 1 && name.front() == '.' && name != "..";
+}
+
+// Changes the permissions of the path itself, never of what a link points to.
+std::error_code changeMode(const std::string& path, const struct stat& status, mode_t mode)
+{
+    if (S_ISLNK(status.st_mode) || mode == (status.st_mode & 07777)) {
+        return {};
+    }
+    if (::fchmodat(AT_FDCWD, path.c_str(), mode, AT_SYMLINK_NOFOLLOW) == 0) {
+        return {};
+    }
+    if (errno == ENOSYS && ::chmod(path.c_str(), mode) == 0) {
+        return {};
+    }
+    return lastSystemError();
+}
+
+} // namespace
+
+Result<std::int32_t> readAttributes(const std::string& path)
+{
+    if (auto fault = plannedFault(FileOperation::Query)) {
+        return fault;
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return lastSystemError();
+    }
+    std::int32_t attributes = 0;
+    if ((status.st_mode & S_IWUSR) == 0) {
+        attributes |= kAttributeReadOnly;
+    }
+    if (nameIsHidden(path)) {
+        attributes |= kAttributeHidden;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        attributes |= kAttributeDirectory;
+    } else if (S_ISREG(status.st_mode)) {
+        attributes |= kAttributeArchive;
+    }
+    return attributes;
+}
+
+std::error_code setAttributes(const std::string& path, std::int32_t attributes)
+{
+    if (auto fault = plannedFault(FileOperation::SetAttributes)) {
+        return fault;
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return lastSystemError();
+    }
+    const mode_t mode = status.st_mode & 07777;
+    const bool readOnly = (attributes & kAttributeReadOnly) != 0 && !S_ISDIR(status.st_mode);
+    return changeMode(path, status, readOnly ? mode & ~kAnyWrite : mode | S_IWUSR);
+}
+
+std::error_code setReadOnlyArchive(const std::string& path)
+{
+    return setAttributes(path, kAttributeReadOnly | kAttributeArchive);
+}
+
+std::error_code clearProtectiveAttributes(const std::string& path)
+{
+    if (auto fault = plannedFault(FileOperation::SetAttributes)) {
+        return fault;
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return lastSystemError();
+    }
+    return changeMode(path, status, (status.st_mode & 07777) | S_IWUSR);
+}
+
+} // namespace zorv

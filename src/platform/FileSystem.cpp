@@ -1,0 +1,207 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/detail/SystemError.h"
+
+namespace zorv {
+
+using detail::errorFromErrno;
+using detail::lastSystemError;
+using detail::plannedFault;
+
+namespace {
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+EntryKind kindOfLinkTarget(int folder, const char* name, std::int64_t& size)
+{
+    struct stat target {};
+    if (::fstatat(folder, name, &target, 0) != 0) {
+        return EntryKind::BrokenLink;
+    }
+    if (S_ISDIR(target.st_mode)) {
+        return EntryKind::LinkToFolder;
+    }
+    if (S_ISREG(target.st_mode)) {
+        size = static_cast<std::int64_t>(target.st_size);
+        return EntryKind::LinkToFile;
+    }
+    return EntryKind::Other;
+}
+
+// mkdir for one level; an existing folder counts as made.
+std::error_code makeOneFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return {};
+    }
+    const int error = errno;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        return S_ISDIR(status.st_mode) ? std::error_code{} : errorFromErrno(ENOTDIR);
+    }
+    return errorFromErrno(error);
+}
+
+} // namespace
+
+std::error_code renamePath(const std::string& from, const std::string& to)
+{
+    if (auto fault = plannedFault(FileOperation::Rename)) {
+        return fault;
+    }
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return lastSystemError();
+    }
+    // File systems that cannot refuse to replace on their own (some network ones):
+    // check first, accepting the small window between the check and the rename.
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0) {
+        return errorFromErrno(EEXIST);
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : lastSystemError();
+}
+
+std::error_code deleteFile(const std::string& path)
+{
+    if (auto fault = plannedFault(FileOperation::Delete)) {
+        return fault;
+    }
+    return ::unlink(path.c_str()) == 0 ? std::error_code{} : lastSystemError();
+}
+
+std::error_code createFolders(const std::string& path)
+{
+    if (auto fault = plannedFault(FileOperation::CreateFolder)) {
+        return fault;
+    }
+    if (path.empty()) {
+        return errorFromErrno(ENOENT);
+    }
+    // Every prefix that ends before a slash, then the whole path.
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        if (path[slash - 1] == '/') {
+            continue;
+        }
+        if (auto error = makeOneFolder(path.substr(0, slash))) {
+            return error;
+        }
+    }
+    return makeOneFolder(path);
+}
+
+std::error_code removeFolder(const std::string& path)
+{
+    if (auto fault = plannedFault(FileOperation::RemoveFolder)) {
+        return fault;
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        return errorFromErrno(ENOTDIR);
+    }
+    return ::rmdir(path.c_str()) == 0 ? std::error_code{} : lastSystemError();
+}
+
+Result<std::vector<FolderEntry>> listFolder(const std::string& path)
+{
+    if (auto fault = plannedFault(FileOperation::ListFolder)) {
+        return fault;
+    }
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return lastSystemError();
+    }
+    std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(folder));
+    if (!directory) {
+        const std::error_code error = lastSystemError();
+        ::close(folder);
+        return error;
+    }
+    std::vector<FolderEntry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* item = ::readdir(directory.get());
+        if (item == nullptr) {
+            if (errno != 0) {
+                return lastSystemError();
+            }
+            break;
+        }
+        const std::string_view name(item->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        FolderEntry entry;
+        entry.name = std::string(name);
+        struct stat status {};
+        if (::fstatat(folder, item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone between reading the folder and looking at it.
+            if (errno == ENOENT) {
+                continue;
+            }
+            return lastSystemError();
+        }
+        if (S_ISREG(status.st_mode)) {
+            entry.kind = EntryKind::File;
+            entry.size = static_cast<std::int64_t>(status.st_size);
+        } else if (S_ISDIR(status.st_mode)) {
+            entry.kind = EntryKind::Folder;
+        } else if (S_ISLNK(status.st_mode)) {
+            entry.kind = kindOfLinkTarget(folder, item->d_name, entry.size);
+        } else {
+            entry.kind = EntryKind::Other;
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+bool pathExists(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isSymlink(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+Result<std::int64_t> fileSize(const std::string& path)
+{
+    if (auto fault = plannedFault(FileOperation::Query)) {
+        return fault;
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return lastSystemError();
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return errorFromErrno(EISDIR);
+    }
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+} // namespace zorv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace zorv {
+
+// What stands at a name in a folder. A symbolic link is reported as a link, never as
+// what it points to, so that a folder walk cannot loop or leave its selection.
+enum class EntryKind {
+    File,         // a regular file
+    Folder,       // a real folder
+    LinkToFile,   // a symbolic link to a regular file
+    LinkToFolder, // a symbolic link to a folder
+    BrokenLink,   // a symbolic link to nothing (or to something that cannot be examined)
+    Other,        // a device, pipe, socket, or a link to one
+};
+
+struct FolderEntry {
+    std::string name;                 // the name alone, no folder part
+    EntryKind kind = EntryKind::File;
+    std::int64_t size = 0;            // regular files and links to them: the file's size; else 0
+
+    bool isFolder() const { return kind == EntryKind::Folder; }
+    bool isLink() const
+    {
+        return kind == EntryKind::LinkToFile || kind == EntryKind::LinkToFolder || kind == EntryKind::BrokenLink;
+    }
+};
+
+// Renames a file, folder or link (never what a link points to). An existing target is
+// never replaced: the call fails with EEXIST, so that a random new name cannot destroy
+// another file.
+std::error_code renamePath(const std::string& from, const std::string& to);
+
+// Deletes a file or a link (not its target); folders are refused (EISDIR).
+std::error_code deleteFile(const std::string& path);
+
+// Creates a folder together with every missing parent; an existing folder is success,
+// anything else standing in the way is ENOTDIR (or EEXIST).
+std::error_code createFolders(const std::string& path);
+
+// Removes an empty folder (ENOTEMPTY otherwise); a link to a folder is refused (ENOTDIR).
+std::error_code removeFolder(const std::string& path);
+
+// The entries of a folder without "." and "..", ordered by the bytes of their names.
+Result<std::vector<FolderEntry>> listFolder(const std::string& path);
+
+// Something stands at path (a dangling link counts).
+bool pathExists(const std::string& path);
+// path is a folder or a link to one.
+bool isFolder(const std::string& path);
+// path is a symbolic link, whatever it points to.
+bool isSymlink(const std::string& path);
+// The size of the file at path (a link is followed); EISDIR for a folder.
+Result<std::int64_t> fileSize(const std::string& path);
+
+} // namespace zorv
