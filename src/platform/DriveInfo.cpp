@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -127,6 +128,47 @@ bool isRemovableDeviceFolder(const std::string& sysfsRoot, const std::string& fo
     return false;
 }
 
+// The mount-table type name of a file system, from the magic number statfs reports.
+std::string typeFromMagic(unsigned long magic)
+{
+    struct KnownType {
+        unsigned long magic;
+        const char* type;
+    };
+    static constexpr KnownType kKnownTypes[] = {
+        {0xEF53, "ext4"},       {0x01021994, "tmpfs"},  {0x9123683E, "btrfs"},  {0x58465342, "xfs"},
+        {0x794C7630, "overlay"}, {0x6969, "nfs"},        {0xFF534D42, "cifs"},   {0xFE534D42, "smb3"},
+        {0x4D44, "vfat"},       {0x2011BAB0, "exfat"},  {0x5346544E, "ntfs"},   {0x7366746E, "ntfs3"},
+        {0x9660, "iso9660"},    {0x15013346, "udf"},    {0x65735546, "fuse"},   {0x01021997, "9p"},
+        {0x2FC12FC1, "zfs"},    {0xF2F52010, "f2fs"},   {0x3153464A, "jfs"},    {0x52654973, "reiserfs"},
+    };
+    for (const KnownType& known : kKnownTypes) {
+        if (known.magic == magic) {
+            return known.type;
+        }
+    }
+    return "unknown";
+}
+
+// Inside a chroot or a container the mount table may hold no mount above the root the
+// process sees. The path then lies on "/" of this view, with the type statfs names.
+const MountEntry* fallbackMount(const std::string& resolved, MountEntry& storage)
+{
+    std::string probe = resolved;
+    struct statfs status {};
+    while (::statfs(probe.c_str(), &status) != 0) {
+        if (probe == "/" || probe.empty()) {
+            return nullptr;
+        }
+        const std::size_t slash = probe.find_last_of('/');
+        probe = slash == 0 || slash == std::string::npos ? "/" : probe.substr(0, slash);
+    }
+    storage = MountEntry{};
+    storage.mountPoint = "/";
+    storage.type = typeFromMagic(static_cast<unsigned long>(status.f_type));
+    return &storage;
+}
+
 bool isRemovableSource(const MountEntry& mount)
 {
     if (mount.deviceMajor != 0 && isRemovableBlockDevice(mount.deviceMajor, mount.deviceMinor)) {
@@ -193,7 +235,12 @@ Result<DriveInfo> driveInfo(const std::string& path)
     if (mounts.empty() && readWholeFile("/proc/mounts", text)) {
         mounts = parseMountList(text);
     }
-    const MountEntry* mount = findMount(mounts, resolvedPath(path));
+    const std::string resolved = resolvedPath(path);
+    const MountEntry* mount = findMount(mounts, resolved);
+    MountEntry rootOfThisView;
+    if (mount == nullptr) {
+        mount = fallbackMount(resolved, rootOfThisView);
+    }
     if (mount == nullptr) {
         return errorFromErrno(ENOENT);
     }
