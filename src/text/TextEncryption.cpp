@@ -1,0 +1,107 @@
+#include "text/TextEncryption.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "cipher/ZorvCipher.h"
+#include "interaction/Interaction.h"
+#include "text/Base64.h"
+#include "text/TextWipe.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr const char* kKeysDifferent = "Keys are different. Please re-input them. Encryption will not proceed";
+constexpr const char* kKeysEqual = "Keys are equal. Text will be encrypted";
+constexpr const char* kVerificationAborted = "Key verification aborted. Text will be encrypted";
+constexpr const char* kOutOfMemory = "Memory allocation error. Encryption cannot proceed";
+
+// Compares every byte, so the time taken does not tell where the keys part.
+bool sameKey(std::span<const std::uint8_t, kTextKeySize> a, std::span<const std::uint8_t, kTextKeySize> b)
+{
+    std::uint8_t difference = 0;
+    for (std::size_t i = 0; i < kTextKeySize; ++i)
+        difference |= static_cast<std::uint8_t>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+// Zeroes everything the command was given, on whichever path it leaves.
+class KeyMaterialGuard {
+public:
+    KeyMaterialGuard(const TextKeys& keys, const KeyVerification& verification, ZorvCipher& cipher)
+        : m_keys(keys), m_verification(verification), m_cipher(cipher)
+    {
+    }
+    ~KeyMaterialGuard()
+    {
+        m_cipher.ZorvWipe();
+        SecureZero(m_keys.key.data(), m_keys.key.size());
+        SecureZero(m_keys.vector.data(), m_keys.vector.size());
+        SecureZero(m_verification.key.data(), m_verification.key.size());
+    }
+    KeyMaterialGuard(const KeyMaterialGuard&) = delete;
+    KeyMaterialGuard& operator=(const KeyMaterialGuard&) = delete;
+
+private:
+    const TextKeys& m_keys;
+    const KeyVerification& m_verification;
+    ZorvCipher& m_cipher;
+};
+
+// The questions after the second entry of the keys; Encrypted when the encryption goes on.
+TextEncryptOutcome verifyKeys(const TextKeys& keys, const KeyVerification& verification, Interaction& port)
+{
+    if (verification.entered) {
+        const bool equal = sameKey(keys.key, verification.key);
+        SecureZero(verification.key.data(), verification.key.size());
+        if (!equal) {
+            port.ShowMessageBox(kKeysDifferent, kButtonOk, MessageKind::Error);
+            return TextEncryptOutcome::KeysDifferent;
+        }
+        if (port.ShowMessageBox(kKeysEqual, kButtonOk | kButtonCancel, MessageKind::Information) != kButtonOk)
+            return TextEncryptOutcome::Cancelled;
+        return TextEncryptOutcome::Encrypted;
+    }
+    SecureZero(verification.key.data(), verification.key.size());
+    if (port.ShowMessageBox(kVerificationAborted, kButtonOk | kButtonCancel, MessageKind::Caution) != kButtonOk)
+        return TextEncryptOutcome::Cancelled;
+    return TextEncryptOutcome::Encrypted;
+}
+
+} // namespace
+
+TextEncryptResult encryptText(std::string_view paneText, const TextKeys& keys, const KeyVerification& verification,
+                              ZorvCipher& cipher, Interaction& port)
+{
+    const KeyMaterialGuard guard(keys, verification, cipher);
+    if (paneText.empty())
+        return {TextEncryptOutcome::EmptyText, std::nullopt};
+
+    const TextEncryptOutcome verified = verifyKeys(keys, verification, port);
+    if (verified != TextEncryptOutcome::Encrypted)
+        return {verified, std::nullopt};
+
+    std::vector<std::uint8_t> message;
+    const text_detail::WipeOnExit wipeMessage(message);
+    try {
+        const std::size_t length = messageTextLength(paneText);
+        message.resize(length + kTextMessageOverhead);
+        copyWithMessageLineEnds(paneText, message.data());
+
+        cipher.ZorvInitKeyIv(keys.key.data(), kTextKeySize, keys.vector.data(), kTextVectorSize);
+        cipher.ZorvEncryptMac(message.data(), length);
+        cipher.ZorvMacFinal();
+        std::copy_n(cipher.MacValue(), kTextMacSize, message.begin() + static_cast<std::ptrdiff_t>(length));
+        std::copy_n(keys.vector.begin(), kTextVectorSize,
+                    message.begin() + static_cast<std::ptrdiff_t>(length + kTextMacSize));
+
+        return {TextEncryptOutcome::Encrypted, Base64_Unit::encode(message)};
+    } catch (const std::bad_alloc&) {
+        port.ShowMessageBox(kOutOfMemory, kButtonOk, MessageKind::Error);
+        return {TextEncryptOutcome::OutOfMemory, std::nullopt};
+    }
+}
+
+} // namespace zorv

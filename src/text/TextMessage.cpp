@@ -1,0 +1,33 @@
+#include "text/TextMessage.h"
+
+namespace zorv {
+
+namespace {
+
+bool isBareLineFeed(std::string_view text, std::size_t i)
+{
+    return text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+}
+
+} // namespace
+
+std::size_t messageTextLength(std::string_view text)
+{
+    std::size_t length = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isBareLineFeed(text, i))
+            ++length;
+    }
+    return length;
+}
+
+void copyWithMessageLineEnds(std::string_view text, std::uint8_t* out)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isBareLineFeed(text, i))
+            *out++ = '\r';
+        *out++ = static_cast<std::uint8_t>(text[i]);
+    }
+}
+
+} // namespace zorv
