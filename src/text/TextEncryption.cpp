@@ -1,6 +1,7 @@
 #include "text/TextEncryption.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <vector>
 
@@ -82,6 +83,17 @@ TextEncryptResult encryptText(std::string_view paneText, const TextKeys& keys, c
     const TextEncryptOutcome verified = verifyKeys(keys, verification, port);
     if (verified != TextEncryptOutcome::Encrypted)
         return {verified, std::nullopt};
+    return encryptVerifiedText(paneText, keys, cipher, port);
+}
+
+TextEncryptResult encryptVerifiedText(std::string_view paneText, const TextKeys& keys, ZorvCipher& cipher,
+                                      Interaction& port)
+{
+    std::array<std::uint8_t, kTextKeySize> unusedVerificationKey{};
+    const KeyVerification noVerification{false, unusedVerificationKey};
+    const KeyMaterialGuard guard(keys, noVerification, cipher);
+    if (paneText.empty())
+        return {TextEncryptOutcome::EmptyText, std::nullopt};
 
     std::vector<std::uint8_t> message;
     const text_detail::WipeOnExit wipeMessage(message);

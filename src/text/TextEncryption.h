@@ -43,4 +43,9 @@ struct TextEncryptResult {
 TextEncryptResult encryptText(std::string_view paneText, const TextKeys& keys, const KeyVerification& verification,
                               ZorvCipher& cipher, Interaction& port);
 
+// The encryption itself, for callers that verified the keys on their own (the command
+// line asks every key twice as it is typed). Same wiping as encryptText.
+TextEncryptResult encryptVerifiedText(std::string_view paneText, const TextKeys& keys, ZorvCipher& cipher,
+                                      Interaction& port);
+
 } // namespace zorv
