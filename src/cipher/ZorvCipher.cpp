@@ -204,6 +204,13 @@ void ZorvCipher::ZorvMacFinal()
     ZorvKeystream(m_T.data(), kMacSize);
 }
 
+void ZorvCipher::ZorvResetPermutation()
+{
+    reset();
+    mirrorPermutation();
+    m_n = 0;
+}
+
 void ZorvCipher::ZorvWipe()
 {
     SecureZero(m_P.data(), m_P.size());

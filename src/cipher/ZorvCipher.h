@@ -47,6 +47,9 @@ public:
     void ZorvDecryptMac(std::uint8_t* buffer, std::size_t length);
     // Finishes the MAC; MacValue() then holds the 20-byte MAC value. The stream goes on.
     void ZorvMacFinal();
+    // Back to the starting permutation 0..255 with s = n = 0 and a clear MAC state, as a
+    // fresh schedule run finds it; for callers that mix samples in with keep = true.
+    void ZorvResetPermutation();
     // Zeroes the whole context, the permutation included.
     void ZorvWipe();
 

@@ -87,9 +87,7 @@ bool KeySet::setCopySpacingKB(int spacing)
 
 void KeySet::resetPermutation()
 {
-    // The cipher offers no way to set the bare starting permutation; wiping the context
-    // clears it just as well, and the next user's schedule run starts with a reset.
-    m_cipher.ZorvWipe();
+    m_cipher.ZorvResetPermutation();
 }
 
 void KeySet::beginKeyEntry()

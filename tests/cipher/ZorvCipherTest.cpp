@@ -124,6 +124,28 @@ TEST(ZorvCipher, WipeZeroesTheWholeContext)
     EXPECT_EQ(state.s | state.n | state.m1 | state.m2 | state.m3 | state.m4, 0);
 }
 
+TEST(ZorvCipher, ResetPermutationGivesTheStartingState)
+{
+    ZorvCipher cipher;
+    Init(cipher, kKey, kVector);
+    Bytes data = Sequence(50);
+    cipher.ZorvEncryptMac(data.data(), data.size());
+    cipher.ZorvResetPermutation();
+    const ZorvState state = cipher.State();
+    EXPECT_EQ(Bytes(state.P.begin(), state.P.end()), Sequence(256));
+    EXPECT_TRUE(std::all_of(state.T.begin(), state.T.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(state.s | state.n | state.m1 | state.m2 | state.m3 | state.m4, 0);
+
+    // Mixing a key in with keep = true from here equals a schedule run with a reset.
+    ZorvCipher fresh;
+    cipher.ZorvKsa(kKey.data(), 64, true);
+    fresh.ZorvKsa(kKey.data(), 64, false);
+    Bytes a(32), b(32);
+    cipher.ZorvKeystream(a.data(), a.size());
+    fresh.ZorvKeystream(b.data(), b.size());
+    EXPECT_EQ(a, b);
+}
+
 TEST(ZorvCipher, ZeroLengthProcessesNothing)
 {
     ZorvCipher cipher;

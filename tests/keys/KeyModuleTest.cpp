@@ -448,7 +448,8 @@ TEST_F(KeyModuleTest, ClosingClearsTheKeyTextAndTheCipher)
     EXPECT_TRUE(keys.KeyText().empty());
     EXPECT_TRUE(keys.workBuffer().isZero());
     const ZorvState state = cipher.State();
-    EXPECT_TRUE(AllZero(state.P));
+    for (unsigned i = 0; i < 256; ++i)
+        ASSERT_EQ(state.P[i], i) << "the starting permutation is back";
     EXPECT_EQ(state.s, 0);
     EXPECT_EQ(state.n, 0);
 }
