@@ -1,0 +1,243 @@
+#include "archive/FilePipeline.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "archive/CompressedBlock.h"
+#include "archive/LittleEndian.h"
+#include "archive/SmallUnits.h"
+#include "archive/SubChunkCodec.h"
+
+namespace zorv {
+namespace {
+
+// Draws the next vector on every way out of a record that this program encrypts.
+class [[nodiscard]] VectorAdvance {
+public:
+    explicit VectorAdvance(const ArchiveCrypto& crypto) : m_crypto(crypto) {}
+    ~VectorAdvance() { m_crypto.advanceVector(); }
+    VectorAdvance(const VectorAdvance&) = delete;
+    VectorAdvance& operator=(const VectorAdvance&) = delete;
+
+private:
+    const ArchiveCrypto& m_crypto;
+};
+
+std::size_t pieceLength(std::int64_t remaining)
+{
+    return static_cast<std::size_t>(std::min<std::int64_t>(remaining, static_cast<std::int64_t>(kPieceSize)));
+}
+
+} // namespace
+
+FilePipeline::FilePipeline(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction)
+    : m_volumes(volumes), m_crypto(crypto), m_buffers(buffers), m_interaction(interaction)
+{
+}
+
+bool FilePipeline::breakRequested()
+{
+    if (m_interaction.AbortRequested() && m_interaction.ConfirmBreak())
+        m_breakConfirmed = true;
+    return m_breakConfirmed;
+}
+
+EncryptFileResult FilePipeline::EncryptFileEntry(File& source, int slot, const FileEntryInput& entry)
+{
+    m_breakConfirmed = false;
+    WorkBufferWipe wipe(m_buffers);
+    VectorAdvance advance(m_crypto);
+    if (entry.size < 0)
+        return EncryptFileResult::SourceReadError;
+    return m_volumes.shared().compressed ? encryptCompressed(source, slot, entry) : encryptPlain(source, slot, entry);
+}
+
+EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileEntryInput& entry)
+{
+    std::uint8_t* a = m_buffers.a();
+    m_crypto.begin(m_crypto.vector.data());
+    std::memcpy(a, m_crypto.vector.data(), kVectorSize);
+    storeI32(a + 16, entry.attributes);
+    storeI32(a + 20, entry.dosDateTime);
+    m_crypto.cipher.ZorvEncryptMac(a + 16, 8);
+    if (m_volumes.VolumeWrite(slot, a, kRecordHeadSize, true) != VolumeIoResult::Ok)
+        return EncryptFileResult::RecordStartWriteError;
+
+    for (std::int64_t remaining = entry.size; remaining > 0;) {
+        const std::size_t n = pieceLength(remaining);
+        if (source.readFully(a, n))
+            return EncryptFileResult::SourceReadError;
+        m_crypto.cipher.ZorvEncryptMac(a, n);
+        if (m_volumes.VolumeWrite(slot, a, n, true) != VolumeIoResult::Ok)
+            return EncryptFileResult::ContentWriteError;
+        m_interaction.ProgressAdd(static_cast<std::int64_t>(n));
+        remaining -= static_cast<std::int64_t>(n);
+        if (breakRequested())
+            return EncryptFileResult::Done;
+    }
+
+    m_crypto.cipher.ZorvMacFinal();
+    std::memcpy(a, m_crypto.cipher.MacValue(), kMacSize);
+    if (m_volumes.VolumeWrite(slot, a, kMacSize, true) != VolumeIoResult::Ok)
+        return EncryptFileResult::ContentWriteError;
+    return EncryptFileResult::Done;
+}
+
+EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const FileEntryInput& entry)
+{
+    if (!m_buffers.allocateB())
+        return EncryptFileResult::CompressionError;
+    std::uint8_t* a = m_buffers.a();
+    std::uint8_t* b = m_buffers.b();
+
+    // Bytes 0..31 only hold the place of the length unit, which needs the body length.
+    m_crypto.begin(m_crypto.vector.data());
+    std::memset(a, 0, kLengthUnitSize);
+    std::memcpy(a + 32, m_crypto.vector.data(), kVectorSize);
+    storeI32(a + 48, entry.attributes);
+    storeI32(a + 52, entry.dosDateTime);
+    m_crypto.cipher.ZorvEncryptMac(a + 48, 8);
+    const std::int64_t recordStart = m_volumes.VolumeTell(slot);
+    if (recordStart < 0 || m_volumes.VolumeWrite(slot, a, kCompressedRecordHeadSize, true) != VolumeIoResult::Ok)
+        return EncryptFileResult::RecordStartWriteError;
+    std::uint64_t bodyLength = kCompressedBodyHeadSize;
+
+    SubChunkCompressor compressor;
+    std::size_t fill = 4;
+    const auto flushBlock = [&]() {
+        storeU16(b + fill, 0);
+        fill += 2;
+        storeU32(b, static_cast<std::uint32_t>(fill));
+        m_crypto.cipher.ZorvEncryptMac(b, fill);
+        const bool written = m_volumes.VolumeWrite(slot, b, fill, true) == VolumeIoResult::Ok;
+        bodyLength += fill;
+        fill = 4;
+        return written;
+    };
+
+    for (std::int64_t remaining = entry.size; remaining > 0;) {
+        const std::size_t n = pieceLength(remaining);
+        if (source.readFully(a, n))
+            return EncryptFileResult::SourceReadError;
+        for (std::size_t at = 0; at < n; at += kSubChunkSize) {
+            const std::size_t chunk = std::min(kSubChunkSize, n - at);
+            if (!compressor.compress(a + at, chunk))
+                return EncryptFileResult::CompressionError;
+            const std::size_t c = compressor.outputLength();
+            if (SubChunkOverflowsBlock(fill, c) && !flushBlock()) {
+                compressor.wipe();
+                return EncryptFileResult::ContentWriteError;
+            }
+            storeU16(b + fill, static_cast<std::uint16_t>(c));
+            std::memcpy(b + fill + 2, compressor.output(), c);
+            fill += c + 2;
+            compressor.wipe();
+        }
+        if (!flushBlock())
+            return EncryptFileResult::ContentWriteError;
+        m_interaction.ProgressAdd(2 * static_cast<std::int64_t>(n));
+        remaining -= static_cast<std::int64_t>(n);
+        if (breakRequested())
+            return EncryptFileResult::Done;
+    }
+
+    std::array<std::uint8_t, 4> endMarker{};
+    m_crypto.cipher.ZorvEncryptMac(endMarker.data(), endMarker.size());
+    if (m_volumes.VolumeWrite(slot, endMarker.data(), endMarker.size(), true) != VolumeIoResult::Ok)
+        return EncryptFileResult::ContentWriteError;
+    bodyLength += endMarker.size();
+    m_crypto.cipher.ZorvMacFinal();
+    std::memcpy(a + kLengthUnitSize, m_crypto.cipher.MacValue(), kMacSize);
+    if (m_volumes.VolumeWrite(slot, a + kLengthUnitSize, kMacSize, true) != VolumeIoResult::Ok)
+        return EncryptFileResult::ContentWriteError;
+    bodyLength += kMacSize;
+
+    // The length unit, under IV2 drawn from the body's state, over the reserved bytes.
+    m_crypto.cipher.ZorvKeystream(a, kVectorSize);
+    EncryptLengthUnit(m_crypto, a, bodyLength, a);
+    const std::int64_t recordEnd = m_volumes.VolumeTell(slot);
+    if (recordEnd < 0 || m_volumes.VolumeSeek(slot, true, recordStart) != VolumeSeekResult::Ok ||
+        m_volumes.VolumeWrite(slot, a, kLengthUnitSize, false) != VolumeIoResult::Ok ||
+        m_volumes.VolumeSeek(slot, true, recordEnd) != VolumeSeekResult::Ok)
+        return EncryptFileResult::ContentWriteError;
+    return EncryptFileResult::Done;
+}
+
+FolderRecordResult FilePipeline::WriteFolderRecord(int slot, std::int32_t attributes, std::int32_t dosDateTime)
+{
+    m_breakConfirmed = false;
+    WorkBufferWipe wipe(m_buffers);
+    EncryptFolderRecord(m_crypto, attributes, dosDateTime, m_buffers.a());
+    return m_volumes.VolumeWrite(slot, m_buffers.a(), kFolderRecordSize, true) == VolumeIoResult::Ok
+               ? FolderRecordResult::Done
+               : FolderRecordResult::WriteError;
+}
+
+CopyFileResult FilePipeline::CopyFileRecord(int sourceSlot, int targetSlot, std::int64_t size)
+{
+    m_breakConfirmed = false;
+    WorkBufferWipe wipe(m_buffers);
+    if (size < 0)
+        return CopyFileResult::SourceReadError;
+    CopyFileResult failure = CopyFileResult::Done;
+    if (!m_volumes.shared().compressed) {
+        const std::int64_t length = size + static_cast<std::int64_t>(kUncompressedRecordOverhead);
+        copyBytes(sourceSlot, targetSlot, length, size, failure);
+        return failure;
+    }
+
+    std::uint8_t* a = m_buffers.a();
+    if (m_volumes.VolumeRead(sourceSlot, a, kLengthUnitSize) != VolumeIoResult::Ok)
+        return CopyFileResult::SourceReadError;
+    std::uint64_t bodyLength = 0;
+    if (!DecryptLengthUnit(m_crypto, a, bodyLength))
+        return CopyFileResult::LengthMacError;
+    if (bodyLength > static_cast<std::uint64_t>(INT64_MAX))
+        return CopyFileResult::SourceReadError;
+    if (m_volumes.VolumeWrite(targetSlot, a, kLengthUnitSize, true) != VolumeIoResult::Ok)
+        return CopyFileResult::WriteError;
+    copyBytes(sourceSlot, targetSlot, static_cast<std::int64_t>(bodyLength), size, failure);
+    return failure;
+}
+
+bool FilePipeline::copyBytes(int sourceSlot, int targetSlot, std::int64_t length, std::int64_t size,
+                             CopyFileResult& failure)
+{
+    // The progress total counts file sizes, so the record's bytes are scaled to the size
+    // and the position is set exactly at the end.
+    const std::int64_t before = m_interaction.Progress().done();
+    const double scale = length > 0 ? static_cast<double>(size) / static_cast<double>(length) : 1.0;
+    std::uint8_t* a = m_buffers.a();
+    for (std::int64_t remaining = length; remaining > 0;) {
+        const std::size_t n = pieceLength(remaining);
+        if (m_volumes.VolumeRead(sourceSlot, a, n) != VolumeIoResult::Ok) {
+            failure = CopyFileResult::SourceReadError;
+            return false;
+        }
+        if (m_volumes.VolumeWrite(targetSlot, a, n, true) != VolumeIoResult::Ok) {
+            failure = CopyFileResult::WriteError;
+            return false;
+        }
+        m_interaction.ProgressAdd(std::llround(static_cast<double>(n) * scale));
+        remaining -= static_cast<std::int64_t>(n);
+        if (breakRequested())
+            return true;
+    }
+    m_interaction.ProgressSet(before + size);
+    return true;
+}
+
+CopyFolderResult FilePipeline::CopyFolderRecord(int sourceSlot, int targetSlot)
+{
+    m_breakConfirmed = false;
+    WorkBufferWipe wipe(m_buffers);
+    if (m_volumes.VolumeRead(sourceSlot, m_buffers.a(), kFolderRecordSize) != VolumeIoResult::Ok)
+        return CopyFolderResult::SourceReadError;
+    if (m_volumes.VolumeWrite(targetSlot, m_buffers.a(), kFolderRecordSize, true) != VolumeIoResult::Ok)
+        return CopyFolderResult::WriteError;
+    return CopyFolderResult::Done;
+}
+
+} // namespace zorv

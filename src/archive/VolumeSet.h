@@ -1,0 +1,168 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "archive/ArchiveCrypto.h"
+#include "archive/WorkBuffers.h"
+#include "platform/File.h"
+
+namespace zorv {
+
+// The two volume slots. The archive slot holds the archive being written, or the one
+// open for decryption, information or the test-open after writing; the source slot
+// holds the old archive an update copies from.
+inline constexpr int kSourceSlot = 0;
+inline constexpr int kArchiveSlot = 1;
+// As the target of VolumeRenameAll: the temporary "~" names of the source's volumes.
+inline constexpr int kTemporaryNames = -1;
+
+enum class VolumeCreateResult { Ok = 0, Failed = 1 };
+
+enum class VolumeOpenResult {
+    Ok = 0,              // both header copies are good
+    BothReadErrors = 1,  // neither copy could be read
+    BothMacErrors = 2,   // both copies fail authentication (usually the wrong key)
+    ReadAndMacError = 3, // one copy unreadable, the other fails authentication
+    OneCopyGood = 4,     // exactly one copy is good; the archive is usable
+    OpenFailed = 9,      // the main file could not be opened
+};
+// Results 0 and 4 leave the slot open.
+inline bool VolumeOpenUsable(VolumeOpenResult result)
+{
+    return result == VolumeOpenResult::Ok || result == VolumeOpenResult::OneCopyGood;
+}
+
+enum class VolumeCloseResult { Ok = 0, CloseFailed = 1, HeaderWriteFailed = 2 };
+enum class VolumeIoResult { Ok = 0, Failed = 1 };
+enum class VolumeSeekResult { Ok = 0, Failed = -1 };
+enum class VolumeTruncateResult { Ok = 0, EndNotSet = 1, VolumeNotDeleted = 2 };
+enum class VolumeDeleteResult { Ok = 0, SomeNotDeleted = 1 };
+enum class VolumeRenameResult { Ok = 0, RolledBack = 1 };
+
+// Where the bytes of the self-decrypting stub come from: the program's own executable
+// at the offset start-up found them at, or a copy in memory (used when not empty).
+struct StubSource {
+    std::string executablePath;
+    std::int64_t offset = 0;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Header values and flags shared by both slots. VolumeOpen fills the first three from
+// the header of the archive it opens (so an update's new archive inherits the old one's
+// compression); the writer sets the positions before VolumeClose writes the header.
+struct SharedArchiveState {
+    bool compressed = false;
+    std::int64_t nameBlockPosition = 0;
+    std::int64_t commentPosition = 0;
+    bool writingSelfDecrypting = false; // VolumeCreate copies the stub; VolumeClose writes the header after it
+    bool openingSelfDecrypting = false; // VolumeOpen finds the header copies after the stub
+};
+
+// The volume layer: one or more volume files of an archive seen as one byte sequence
+// addressed by 64-bit archive offsets (the stub of a self-decrypting archive counts).
+// Volume n holds offsets n*V .. (n+1)*V - 1 for volume size V; only the last volume may
+// be shorter, and no volume is ever created empty by writing.
+//
+// No operation shows a message: each reports a result and the caller words it. All file
+// access goes through the platform layer, so tests can inject faults. Operations that
+// use buffer A wipe it before they return.
+class VolumeSet {
+public:
+    VolumeSet(ArchiveCrypto crypto, WorkBuffers& buffers);
+    ~VolumeSet();
+    VolumeSet(const VolumeSet&) = delete;
+    VolumeSet& operator=(const VolumeSet&) = delete;
+
+    SharedArchiveState& shared() { return m_shared; }
+    const SharedArchiveState& shared() const { return m_shared; }
+    void setStubSource(StubSource source) { m_stub = std::move(source); }
+
+    // Slot state. currentVolume is -1 while the slot is closed.
+    const std::string& baseName(int slot) const { return m_slots[slot].baseName; }
+    std::int32_t volumeCount(int slot) const { return m_slots[slot].volumeCount; }
+    std::int64_t volumeSize(int slot) const { return m_slots[slot].volumeSize; }
+    std::int32_t currentVolume(int slot) const { return m_slots[slot].currentVolume; }
+    bool isOpen(int slot) const { return m_slots[slot].currentVolume >= 0; }
+    // Describes a closed archive by name, count and size, so that it can be deleted or
+    // renamed without opening it (an open volume of the slot is closed first).
+    void assignSlot(int slot, const std::string& baseName, std::int32_t volumeCount, std::int64_t volumeSize);
+
+    // Creates volume 0 (deleting an older file of that name), copies the stub in front
+    // of a self-decrypting archive, reserves the 132 header bytes and deletes the volumes
+    // "name1", "name2", ... of an older archive up to the first gap. Fails when the file
+    // cannot be made or written, or when volumeSize cannot hold the stub and the header.
+    VolumeCreateResult VolumeCreate(int slot, const std::string& name, std::int64_t volumeSize);
+
+    // Opens volume 0 for reading and authenticates both header copies under the key.
+    // The encrypted bytes of copy 0 are added into the current vector, so the next
+    // archive written also depends on this one. The values of the last good copy win.
+    // A good copy whose volume size or count cannot describe an archive counts as a MAC
+    // error.
+    VolumeOpenResult VolumeOpen(int slot, const std::string& name);
+
+    // Without finalize: closes the open volume. With finalize: writes both header copies
+    // into volume 0 (each under the current vector, which is advanced after each), closes
+    // and gives every volume read-only plus archive.
+    VolumeCloseResult VolumeClose(int slot, bool finalize);
+
+    // Writes at the current position, going on into the next volume when this one is
+    // full. The next volume is created afresh when createNext is set or it does not
+    // exist yet; otherwise it is opened for rewriting in place. Length 0 does nothing.
+    VolumeIoResult VolumeWrite(int slot, const void* data, std::size_t length, bool createNext);
+
+    // Reads at the current position, going on into the following volumes.
+    VolumeIoResult VolumeRead(int slot, void* data, std::size_t length);
+
+    // The current archive offset, or -1.
+    std::int64_t VolumeTell(int slot);
+
+    // Moves to an archive offset, opening the volume that holds it (for reading and
+    // writing when forWriting). The end of a full last volume is reachable too: it is
+    // where the last write stopped, and the next write goes on into a new volume.
+    VolumeSeekResult VolumeSeek(int slot, bool forWriting, std::int64_t offset);
+
+    // (count - 1) * V plus the length of the last volume, or -1.
+    std::int64_t VolumeTotalLength(int slot);
+
+    // Ends the archive at the current position: the open volume is cut there and every
+    // later volume deleted. A later volume that is already gone counts as deleted.
+    VolumeTruncateResult VolumeTruncate(int slot);
+
+    // Deletes every volume of the slot; goes on past failures.
+    VolumeDeleteResult VolumeDeleteAll(int slot);
+
+    // Renames every volume of fromSlot to the same-numbered name of toSlot, or to its
+    // temporary name for kTemporaryNames. An existing target is replaced. After a failed
+    // rename every volume already renamed is renamed back. On success, stale volumes of
+    // the target name beyond the new count are deleted.
+    VolumeRenameResult VolumeRenameAll(int fromSlot, int toSlot);
+
+    // Deletes volume files numbered first, first + 1, ... of the slot's base name (or
+    // their temporary names) as long as they exist. Failures are ignored.
+    void DeleteStaleVolumes(int slot, std::int64_t first, bool temporaryNames);
+
+private:
+    struct Slot {
+        std::string baseName;
+        File file;
+        std::int32_t currentVolume = -1;
+        std::int32_t volumeCount = 0;
+        std::int64_t volumeSize = 0;
+    };
+
+    std::int64_t headerStart(bool selfDecrypting) const { return selfDecrypting ? kStubLength : 0; }
+    bool copyStub(File& target);
+    bool openVolume(Slot& slot, std::int64_t index, OpenMode mode);
+
+    ArchiveCrypto m_crypto;
+    WorkBuffers& m_buffers;
+    StubSource m_stub;
+    SharedArchiveState m_shared;
+    std::array<Slot, 2> m_slots;
+};
+
+} // namespace zorv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "archive/ArchiveConstants.h"
+
+namespace zorv {
+
+// The two work buffers of archive input and output, 257,112 bytes each. Buffer A
+// exists as long as this object; buffer B only while a compressed archive is written
+// or read. Both hold plain file content while they are used, so every operation ends
+// by wiping them (WorkBufferWipe).
+class WorkBuffers {
+public:
+    static constexpr std::size_t kSize = kWorkBufferSize;
+
+    WorkBuffers();
+    ~WorkBuffers();
+    WorkBuffers(const WorkBuffers&) = delete;
+    WorkBuffers& operator=(const WorkBuffers&) = delete;
+
+    std::uint8_t* a() { return m_a.get(); }
+
+    // Reserves buffer B; false when memory is short. Reserving it twice is harmless.
+    bool allocateB();
+    // Wipes and frees buffer B.
+    void releaseB();
+    bool hasB() const { return m_b != nullptr; }
+    // Buffer B, or nullptr while it is not reserved.
+    std::uint8_t* b() { return m_b.get(); }
+
+    // Overwrites both buffers with zeros.
+    void wipe();
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_a;
+    std::unique_ptr<std::uint8_t[]> m_b;
+};
+
+// Wipes both work buffers when it goes out of scope, on every exit of an operation.
+class [[nodiscard]] WorkBufferWipe {
+public:
+    explicit WorkBufferWipe(WorkBuffers& buffers) : m_buffers(buffers) {}
+    ~WorkBufferWipe() { m_buffers.wipe(); }
+    WorkBufferWipe(const WorkBufferWipe&) = delete;
+    WorkBufferWipe& operator=(const WorkBufferWipe&) = delete;
+
+private:
+    WorkBuffers& m_buffers;
+};
+
+} // namespace zorv
