@@ -1,0 +1,285 @@
+#include "list/EntryList.h"
+
+#include <new>
+
+#include "cipher/ZorvCipher.h"
+#include "list/PathRelation.h"
+
+namespace zorv {
+
+namespace {
+
+std::uint8_t appendedState(int mode)
+{
+    if (mode == 2 || mode == 3 || mode == 4) {
+        return kStateSelected;
+    }
+    return mode == 5 ? kStateIgnored : kStateNone;
+}
+
+bool takesDuplicateMark(std::uint8_t state)
+{
+    return state == 0 || state == 1 || state == 3 || state == 5 || state == 8 || state == 9;
+}
+
+} // namespace
+
+void WipeString(std::string& text)
+{
+    SecureZero(text.data(), text.size());
+    text.clear();
+}
+
+EntryList::~EntryList()
+{
+    ChainClear();
+}
+
+bool EntryList::isIndexed(const SelectionEntry& entry)
+{
+    const bool shiftedNew = entry.m_kind >= kKindTopFolder + kKindNewShift && entry.m_kind <= kKindFile + kKindNewShift;
+    return !shiftedNew && entry.m_kind != kKindRemoved && !entry.m_path.empty();
+}
+
+void EntryList::ChainInit()
+{
+    ChainClear();
+}
+
+SelectionEntry* EntryList::newEntry()
+{
+    if (!m_freeEntries.empty()) {
+        SelectionEntry* entry = m_freeEntries.back();
+        m_freeEntries.pop_back();
+        return entry;
+    }
+    if (m_usedInLastBlock == kEntriesPerBlock) {
+        // Room in the free list for every entry there is, so that releasing never allocates.
+        m_freeEntries.reserve((m_blocks.size() + 1) * kEntriesPerBlock);
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_blocks.push_back(std::make_unique<SelectionEntry[]>(kEntriesPerBlock));
+        m_usedInLastBlock = 0;
+    }
+    return &m_blocks.back()[m_usedInLastBlock++];
+}
+
+void EntryList::releaseEntry(SelectionEntry* entry)
+{
+    WipeString(entry->m_path);
+    entry->m_next = nullptr;
+    entry->m_indexNode = nullptr;
+    entry->m_sequence = 0;
+    entry->m_kind = 0;
+    entry->m_state = 0;
+    entry->m_pendingScan = 0;
+    entry->m_size = 0;
+    entry->m_dataPosition = 0;
+    m_freeEntries.push_back(entry);
+}
+
+SelectionEntry* EntryList::appendWithState(int kind, std::string_view path, std::uint8_t state, std::int64_t size,
+                                           std::int64_t dataPosition, int flag)
+{
+    if (m_count >= m_entryLimit) {
+        m_memoryFlag = false;
+        return nullptr;
+    }
+    SelectionEntry* entry = nullptr;
+    try {
+        entry = newEntry();
+        entry->m_kind = kind;
+        entry->m_state = state;
+        entry->m_pendingScan = static_cast<std::int16_t>(flag);
+        entry->m_size = size;
+        entry->m_dataPosition = dataPosition;
+        entry->m_path.assign(path);
+        entry->m_sequence = m_nextSequence;
+        if (isIndexed(*entry)) {
+            m_index.insert(*entry);
+        }
+    } catch (const std::bad_alloc&) {
+        if (entry != nullptr) {
+            releaseEntry(entry);
+        }
+        m_memoryFlag = false;
+        return nullptr;
+    }
+    ++m_nextSequence;
+    if (m_tail == nullptr) {
+        m_head = entry;
+    } else {
+        m_tail->m_next = entry;
+    }
+    m_tail = entry;
+    m_cursor = entry;
+    ++m_count;
+    return entry;
+}
+
+SelectionEntry* EntryList::ChainAppend(int kind, std::string_view path, int mode, std::int64_t size,
+                                       std::int64_t dataPosition, int flag)
+{
+    return appendWithState(kind, path, appendedState(mode), size, dataPosition, flag);
+}
+
+bool EntryList::ChainAddUnique(int kind, std::string_view path, int mode, std::int64_t size, std::int64_t dataPosition,
+                               int flag)
+{
+    if (SelectionEntry* existing = m_index.first(path)) {
+        if (mode == 3 && takesDuplicateMark(existing->m_state)) {
+            setStateNoted(*existing, static_cast<std::uint8_t>(existing->m_state + kDuplicateMark));
+        }
+        m_cursor = existing;
+        return false;
+    }
+    const std::uint8_t state = mode == 2 || mode == 3 ? kStateSelected : kStateNone;
+    return appendWithState(kind, path, state, size, dataPosition, flag) != nullptr;
+}
+
+void EntryList::ChainClear()
+{
+    m_index.clear();
+    for (SelectionEntry* entry = m_head; entry != nullptr; entry = entry->m_next) {
+        WipeString(entry->m_path);
+        entry->m_size = 0;
+        entry->m_dataPosition = 0;
+    }
+    // Freed entries were wiped when they were released.
+    m_freeEntries.clear();
+    m_blocks.clear();
+    m_usedInLastBlock = kEntriesPerBlock;
+    m_head = m_tail = m_cursor = nullptr;
+    m_count = 0;
+    WipeString(m_freshRoot);
+}
+
+void EntryList::DiscardPendingEntries()
+{
+    SelectionEntry* previous = nullptr;
+    SelectionEntry* entry = m_head;
+    while (entry != nullptr) {
+        SelectionEntry* following = entry->m_next;
+        if (entry->m_pendingScan != kScanRunningWalk) {
+            previous = entry;
+            entry = following;
+            continue;
+        }
+        m_index.remove(*entry);
+        if (previous == nullptr) {
+            m_head = following;
+        } else {
+            previous->m_next = following;
+        }
+        if (m_tail == entry) {
+            m_tail = previous;
+        }
+        if (m_cursor == entry) {
+            m_cursor = nullptr;
+        }
+        releaseEntry(entry);
+        --m_count;
+        entry = following;
+    }
+}
+
+void EntryList::SettlePendingEntries()
+{
+    for (SelectionEntry* entry = m_head; entry != nullptr; entry = entry->m_next) {
+        if (entry->m_pendingScan == kScanRunningWalk) {
+            entry->m_pendingScan = kScanSettled;
+        }
+    }
+}
+
+void EntryList::setKind(SelectionEntry& entry, int kind)
+{
+    const bool wasIndexed = isIndexed(entry);
+    const int previous = entry.m_kind;
+    entry.m_kind = kind;
+    const bool indexed = isIndexed(entry);
+    if (wasIndexed && !indexed) {
+        m_index.remove(entry);
+    } else if (!wasIndexed && indexed) {
+        try {
+            m_index.insert(entry);
+        } catch (const std::bad_alloc&) {
+            entry.m_kind = previous;
+            m_memoryFlag = false;
+        }
+    }
+}
+
+void EntryList::markRemoved(SelectionEntry& entry)
+{
+    m_index.remove(entry);
+    entry.m_kind = kKindRemoved;
+    entry.m_state = kStateRemoved;
+    WipeString(entry.m_path);
+}
+
+void EntryList::noteState(SelectionEntry& entry)
+{
+    if (m_journal != nullptr) {
+        m_journal->push_back({&entry, entry.m_state, entry.m_size});
+    }
+}
+
+void EntryList::setStateNoted(SelectionEntry& entry, std::uint8_t state)
+{
+    noteState(entry);
+    entry.m_state = state;
+}
+
+void EntryList::setSizeNoted(SelectionEntry& entry, std::int64_t size)
+{
+    noteState(entry);
+    entry.m_size = size;
+}
+
+void EntryList::setFreshRoot(std::string_view folderPath)
+{
+    WipeString(m_freshRoot);
+    m_freshRoot.assign(folderPath);
+}
+
+std::string EntryList::checkIndexes() const
+{
+    std::string problem = m_index.checkStructure();
+    if (!problem.empty()) {
+        return problem;
+    }
+    std::size_t indexed = 0;
+    std::size_t counted = 0;
+    std::uint64_t lastSequence = 0;
+    const SelectionEntry* last = nullptr;
+    for (const SelectionEntry* entry = m_head; entry != nullptr; entry = entry->m_next) {
+        ++counted;
+        last = entry;
+        if (entry->m_sequence <= lastSequence) {
+            return "chain out of sequence at \"" + entry->m_path + "\"";
+        }
+        lastSequence = entry->m_sequence;
+        if (!isIndexed(*entry)) {
+            if (entry->m_indexNode != nullptr) {
+                return "ignored entry \"" + entry->m_path + "\" is still indexed";
+            }
+            continue;
+        }
+        ++indexed;
+        const PathIndexNode* node = m_index.find(entry->m_path);
+        if (node == nullptr || entry->m_indexNode != node) {
+            return "entry \"" + entry->m_path + "\" is missing from the index";
+        }
+    }
+    if (counted != m_count || last != m_tail || (m_count == 0 && m_head != nullptr)) {
+        return "chain count, head or tail out of step";
+    }
+    std::size_t inIndex = 0;
+    m_index.forEachNodeChildrenFirst([&](const PathIndexNode& node) { inIndex += node.entries().size(); });
+    if (inIndex != indexed) {
+        return "index holds " + std::to_string(inIndex) + " entries, the chain " + std::to_string(indexed);
+    }
+    return {};
+}
+
+} // namespace zorv
