@@ -1,11 +1,13 @@
 #include "cli/CliMain.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
 #include "cipher/ZorvCipher.h"
 #include "cli/CommandRegistry.h"
 #include "cli/ExitStatus.h"
+#include "cli/KeyPrompt.h"
 #include "interaction/TerminalInteraction.h"
 
 namespace zorv::cli {
@@ -77,7 +79,8 @@ std::optional<TerminalPolicy> policyFrom(const ParsedArgs& args, TerminalFacts t
     }
     policy.skipOnError = onError == "skip";
     // Options decide before a prompt does; a person is asked only what no option settles.
-    policy.interactive = terminal.inputIsTerminal && terminal.errorIsTerminal && !policy.assumeYes && !args.has("on-error");
+    policy.interactive =
+        terminal.inputIsTerminal && terminal.errorIsTerminal && !policy.assumeYes && !args.has("on-error");
     policy.drawProgress = terminal.errorIsTerminal;
     return policy;
 }
@@ -122,9 +125,16 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
     TerminalInteraction interaction(in, err, *policy);
     ZorvCipher cipher;
-    CommandContext context{*parsed, in, out, err, interaction, cipher};
+    std::unique_ptr<KeyPrompt> keyPrompt;
+    if (terminal.keyPromptOnTerminal)
+        keyPrompt = std::make_unique<TerminalKeyPrompt>();
+    else
+        keyPrompt = std::make_unique<StreamKeyPrompt>(in, err);
+    CommandContext context{*parsed, in, out, err, interaction, cipher, *policy, *keyPrompt};
     const int status = command->run(context);
     cipher.ZorvWipe();
+    if (status == kExitUsage)
+        err << "Try '" << kProgramName << hint << " --help'.\n";
     return status;
 }
 

@@ -9,6 +9,9 @@ namespace zorv::cli {
 struct TerminalFacts {
     bool inputIsTerminal = false;
     bool errorIsTerminal = false;
+    // Key prompts (-p) go to the controlling terminal with echo off, so that standard input
+    // stays free for the data. Tests leave it off: the prompts then read the input stream.
+    bool keyPromptOnTerminal = false;
 };
 
 // The whole tool behind main(): parses the words after the program name, runs the

@@ -10,12 +10,16 @@
 namespace zorv {
 class Interaction;
 class ZorvCipher;
+struct TerminalPolicy;
 } // namespace zorv
 
 namespace zorv::cli {
 
-// What a running command may use: its parsed arguments, the standard streams and the
-// port through which the engine reports and asks.
+class KeyPrompt;
+
+// What a running command may use: its parsed arguments, the standard streams, the port
+// through which the engine reports and asks (and the policy it answers by), and the
+// prompt that asks for key texts without echo.
 struct CommandContext {
     const ParsedArgs& args;
     std::istream& in;
@@ -23,6 +27,8 @@ struct CommandContext {
     std::ostream& err;
     Interaction& interaction;
     ZorvCipher& cipher;
+    const TerminalPolicy& policy;
+    KeyPrompt& keyPrompt;
 };
 
 // One subcommand such as "list" or "text encrypt". Options common to every command

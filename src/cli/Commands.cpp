@@ -1,3 +1,4 @@
+#include "cli/CommandGroups.h"
 #include "cli/CommandRegistry.h"
 
 namespace zorv::cli {
@@ -5,7 +6,11 @@ namespace zorv::cli {
 // Each group of commands lives in its own file and adds itself here.
 void RegisterAllCommands(CommandRegistry& registry)
 {
-    (void)registry;
+    RegisterTextCommands(registry);
+    RegisterArchiveReadCommands(registry);
+    RegisterExtractCommands(registry);
+    RegisterKeyCommands(registry);
+    RegisterWipeCommand(registry);
 }
 
 } // namespace zorv::cli

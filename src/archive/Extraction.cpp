@@ -1,0 +1,524 @@
+#include "archive/Extraction.h"
+
+#include "archive/ExtractionMessages.h"
+#include "archive/SmallUnits.h"
+#include "cipher/ZorvCipher.h"
+#include "list/EntryList.h"
+#include "platform/DosDateTime.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileSystem.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kPerItemButtons = kButtonYes | kButtonRetry | kButtonYesToAll | kButtonBreak;
+
+bool isMarkedFolder(const SelectionEntry& entry)
+{
+    return isFolderKind(entry.kind()) && (entry.state() == kStateDecrypt || entry.state() == kStatePartly);
+}
+
+bool isMarkedFile(const SelectionEntry& entry)
+{
+    return isFileKind(entry.kind()) && entry.state() == kStateDecrypt;
+}
+
+} // namespace
+
+Extraction::Extraction(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction,
+                       DriveQueries drives)
+    : m_volumes(volumes), m_crypto(crypto), m_buffers(buffers), m_interaction(interaction),
+      m_reader(volumes, crypto, buffers, interaction), m_drives(std::move(drives))
+{
+}
+
+void Extraction::reset(const ExtractionRequest& request)
+{
+    m_request = request;
+    m_outcome = ExtractionOutcome{};
+    m_diskChecks.emplace(m_interaction, m_drives);
+    m_createdFolderTimes.clear();
+    m_skipAllUnsafe = false;
+    m_ignoreAllFolderReadErrors = false;
+    m_ignoreAllFolderMacErrors = false;
+    m_standardAllFolderAttributes = false;
+    m_skipAllFolderInTheWay = false;
+    m_replaceAllExisting = false;
+    m_skipAllExisting = false;
+    m_skipAllNotCreated = false;
+    m_ignoreAllDecryptionErrors.fill(false);
+    m_currentTimeAll = false;
+    m_standardAllFileAttributes = false;
+}
+
+void Extraction::noteError()
+{
+    if (m_outcome.status == ExtractionStatus::Clean)
+        m_outcome.status = ExtractionStatus::WithErrors;
+}
+
+Extraction::Flow Extraction::breakRun()
+{
+    m_outcome.status = ExtractionStatus::Broken;
+    return Flow::Break;
+}
+
+int Extraction::ask(const std::string& text, int buttons, MessageKind kind)
+{
+    return m_interaction.ShowMessageBox(text, buttons, kind);
+}
+
+ExtractionOutcome Extraction::Decrypt(const EntryList& entries, const ExtractionRequest& request)
+{
+    reset(request);
+    if (request.compressed && !m_buffers.allocateB()) {
+        ask(extraction_text::kNoBufferB, kButtonOk, MessageKind::Error);
+        m_outcome.status = ExtractionStatus::Broken;
+        return m_outcome;
+    }
+
+    std::int64_t total = 0;
+    for (const SelectionEntry* entry = entries.head(); entry != nullptr; entry = entry->next()) {
+        if (isMarkedFile(*entry) && entry->size() > 0)
+            total += entry->size();
+    }
+    m_interaction.ProgressStart(request.compressed ? extraction_text::kTitleCompressed : extraction_text::kTitle,
+                                total);
+    m_interaction.ProgressDetail(extraction_text::kOpeningArchive);
+
+    if (!openHeader()) {
+        finish(false, total);
+        return m_outcome;
+    }
+
+    m_interaction.ProgressDetail(writing() ? extraction_text::kRecreatingFolders : extraction_text::kVerifyingFolders);
+    const ExtractionTargets targets(entries, request.mode, request.chosenFolder);
+    Flow flow = request.mode == ExtractionMode::ChosenLocation ? createLocation() : Flow::Next;
+
+    for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break;
+         entry = entry->next()) {
+        if (isMarkedFolder(*entry))
+            flow = recreateFolder(*entry, targets);
+    }
+    for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break;
+         entry = entry->next()) {
+        if (isMarkedFile(*entry))
+            flow = extractFile(*entry, targets);
+    }
+
+    // Files written into a recreated folder change its time, so the stored times are set
+    // once more when nothing more is written into them.
+    restoreFolderTimes();
+    finish(true, total);
+    return m_outcome;
+}
+
+bool Extraction::openHeader()
+{
+    m_volumes.shared().openingSelfDecrypting = m_request.selfDecrypting;
+    for (;;) {
+        const VolumeOpenResult result = m_volumes.VolumeOpen(kArchiveSlot, m_request.archiveName);
+        if (VolumeOpenUsable(result))
+            return true;
+        const int answer = ask(extraction_text::headerFailed(result, m_request.archiveName),
+                               kButtonRetry | kButtonBreak, MessageKind::Error);
+        if (answer != kButtonRetry) {
+            m_outcome.status = ExtractionStatus::HeaderUnreadable;
+            return false;
+        }
+    }
+}
+
+Extraction::Flow Extraction::createLocation()
+{
+    while (createFolders(m_request.chosenFolder)) {
+        if (ask(extraction_text::locationNotCreated(m_request.chosenFolder), kButtonRetry | kButtonBreak,
+                MessageKind::Error) != kButtonRetry)
+            return breakRun();
+    }
+    return Flow::Next;
+}
+
+Extraction::Flow Extraction::seekTo(std::int64_t position)
+{
+    while (m_volumes.VolumeSeek(kArchiveSlot, false, position) != VolumeSeekResult::Ok) {
+        if (ask(extraction_text::seekFailed(m_request.archiveName), kButtonRetry | kButtonBreak, MessageKind::Error) !=
+            kButtonRetry)
+            return breakRun();
+    }
+    return Flow::Next;
+}
+
+Extraction::Flow Extraction::refuseUnsafe(const SelectionEntry& entry, const ExtractionTarget& target, bool folder)
+{
+    std::string text;
+    if (target.problem == TargetProblem::NotAbsolute) {
+        text = extraction_text::pathNotAbsolute(entry.path(), folder);
+    } else if (target.problem == TargetProblem::LeavesFolder) {
+        text = extraction_text::pathLeavesFolder(entry.path(), folder);
+    } else {
+        const std::string link = ExtractionTargets::linkInTheWay(target);
+        if (link.empty())
+            return Flow::Next;
+        text = extraction_text::linkInTheWay(link, target.path, folder);
+    }
+    noteError();
+    if (m_skipAllUnsafe)
+        return Flow::Skip;
+    switch (ask(text, kButtonYes | kButtonYesToAll | kButtonBreak, MessageKind::Error)) {
+    case kButtonYes:
+        return Flow::Skip;
+    case kButtonYesToAll:
+        m_skipAllUnsafe = true;
+        return Flow::Skip;
+    default:
+        return breakRun();
+    }
+}
+
+Extraction::Flow Extraction::recreateFolder(const SelectionEntry& entry, const ExtractionTargets& targets)
+{
+    const ExtractionTarget target = targets.resolve(entry.path());
+    bool created = false;
+    if (writing()) {
+        const Flow refused = refuseUnsafe(entry, target, true);
+        if (refused != Flow::Next)
+            return refused == Flow::Skip ? Flow::Next : refused;
+        if (!isFolder(target.path)) {
+            while (createFolders(target.path)) {
+                const int answer = ask(extraction_text::folderNotCreated(target.path),
+                                       kButtonRetry | kButtonBreak | kButtonIgnore, MessageKind::Error);
+                if (answer == kButtonIgnore) {
+                    noteError();
+                    return Flow::Next;
+                }
+                if (answer != kButtonRetry)
+                    return breakRun();
+            }
+            created = true;
+        }
+    }
+
+    bool good = false;
+    std::int32_t attributes = -1;
+    std::int32_t dosDateTime = -1;
+    if (readFolderAttributes(entry, good, attributes, dosDateTime) == Flow::Break)
+        return Flow::Break;
+    if (!created || !good)
+        return Flow::Next;
+
+    // The time of a folder can fail to be set without harm to its content: no question.
+    if (dosDateTime != kNoDosDateTime && !setDosDateTime(target.path, dosDateTime))
+        m_createdFolderTimes.emplace_back(target.path, dosDateTime);
+    if (attributes == -1)
+        return Flow::Next;
+    while (setAttributes(target.path, attributes)) {
+        if (m_standardAllFolderAttributes) {
+            noteError();
+            return Flow::Next;
+        }
+        const int answer = ask(extraction_text::folderAttributesNotSet(target.path), kPerItemButtons,
+                               MessageKind::Error);
+        if (answer == kButtonRetry)
+            continue;
+        if (answer == kButtonBreak)
+            return breakRun();
+        noteError();
+        if (answer == kButtonYesToAll)
+            m_standardAllFolderAttributes = true;
+        break;
+    }
+    return Flow::Next;
+}
+
+Extraction::Flow Extraction::readFolderAttributes(const SelectionEntry& entry, bool& good, std::int32_t& attributes,
+                                                  std::int32_t& dosDateTime)
+{
+    std::array<std::uint8_t, kFolderRecordSize> record{};
+    for (;;) {
+        if (seekTo(entry.dataPosition()) == Flow::Break)
+            return Flow::Break;
+        const bool read = m_volumes.VolumeRead(kArchiveSlot, record.data(), record.size()) == VolumeIoResult::Ok;
+        good = read && DecryptFolderRecord(m_crypto, record.data(), attributes, dosDateTime);
+        SecureZero(record.data(), record.size());
+        if (good)
+            return Flow::Next;
+
+        // The folder gets standard attributes; an unauthenticated record counts as an error
+        // of the run, so a verification never reports success over it.
+        noteError();
+        bool& ignoreAll = read ? m_ignoreAllFolderMacErrors : m_ignoreAllFolderReadErrors;
+        if (ignoreAll)
+            return Flow::Next;
+        const std::string text = read ? extraction_text::folderAttributesMac(entry.path())
+                                      : extraction_text::folderAttributesUnreadable(entry.path());
+        switch (ask(text, kPerItemButtons, MessageKind::Error)) {
+        case kButtonRetry:
+            continue;
+        case kButtonYesToAll:
+            ignoreAll = true;
+            return Flow::Next;
+        case kButtonYes:
+            return Flow::Next;
+        default:
+            return breakRun();
+        }
+    }
+}
+
+void Extraction::restoreFolderTimes()
+{
+    for (auto it = m_createdFolderTimes.rbegin(); it != m_createdFolderTimes.rend(); ++it)
+        (void)setDosDateTime(it->first, it->second);
+    m_createdFolderTimes.clear();
+}
+
+Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const ExtractionTargets& targets)
+{
+    const ExtractionTarget target = targets.resolve(entry.path());
+    const std::int64_t size = entry.size();
+    const std::int64_t doneBefore = m_interaction.Progress().done();
+    m_interaction.ProgressDetail(target.path);
+    const auto skipFile = [&] {
+        noteError();
+        m_interaction.ProgressSet(doneBefore + size);
+        return Flow::Next;
+    };
+
+    if (writing()) {
+        const Flow refused = refuseUnsafe(entry, target, false);
+        if (refused == Flow::Skip)
+            return skipFile();
+        if (refused == Flow::Break)
+            return Flow::Break;
+    }
+    if (seekTo(entry.dataPosition()) == Flow::Break)
+        return Flow::Break;
+    if (writing()) {
+        const Flow checked = checkTarget(target.path, size);
+        if (checked == Flow::Skip)
+            return skipFile();
+        if (checked == Flow::Break)
+            return breakRun();
+    }
+
+    // The folder that held a top-level file may be gone; nothing else makes it again. (Below
+    // a top-level folder the folder pass has made every folder.)
+    if (m_request.mode == ExtractionMode::OriginalLocation && !target.base.empty() && !isFolder(target.base))
+        (void)createFolders(target.base);
+
+    for (;;) {
+        if (writing()) {
+            const Flow opened = createOutput(target.path);
+            if (opened == Flow::Skip)
+                return skipFile();
+            if (opened == Flow::Break)
+                return Flow::Break;
+        }
+        const DecryptedSink sink = writing() ? DecryptedSink([this](const std::uint8_t* data, std::size_t length) {
+                                                   return !m_output.write(data, length);
+                                               })
+                                             : DecryptedSink();
+        DecryptedFileInfo info;
+        DecryptFileResult result = m_reader.DecryptFileRecord(kArchiveSlot, size, sink, info);
+
+        if (result == DecryptFileResult::Aborted) {
+            if (writing()) {
+                m_output.close();
+                (void)deleteFile(target.path);
+            }
+            m_outcome.aborted = true;
+            m_outcome.abortedOn = target.path;
+            return breakRun();
+        }
+        if (result == DecryptFileResult::Ok && writing()) {
+            Flow flow = Flow::Next;
+            result = finishOutput(target.path, info, flow);
+            if (flow == Flow::Break)
+                return Flow::Break;
+        }
+        if (result == DecryptFileResult::Ok) {
+            ++m_outcome.filesDone;
+            return Flow::Next;
+        }
+
+        m_output.close();
+        const Flow handled = handleDecryptionError(result, entry, target.path);
+        if (handled != Flow::Skip) {
+            m_interaction.ProgressSet(doneBefore + size);
+            return handled;
+        }
+        // Retry: the file is made afresh from the start of its record.
+        m_interaction.ProgressSet(doneBefore);
+        if (seekTo(entry.dataPosition()) == Flow::Break)
+            return Flow::Break;
+    }
+}
+
+Extraction::Flow Extraction::checkTarget(const std::string& target, std::int64_t size)
+{
+    while (isFolder(target)) {
+        if (m_skipAllFolderInTheWay)
+            return Flow::Skip;
+        const int answer = ask(extraction_text::folderInTheWay(target), kPerItemButtons, MessageKind::Error);
+        if (answer == kButtonRetry)
+            continue;
+        if (answer == kButtonYesToAll)
+            m_skipAllFolderInTheWay = true;
+        return answer == kButtonBreak ? Flow::Break : Flow::Skip;
+    }
+
+    m_existing = pathExists(target);
+    m_existingSize = m_existing ? fileSize(target).valueOr(0) : 0;
+    m_existingAttributes = m_existing ? readAttributes(target).valueOr(0) : 0;
+    if (m_existing && !m_replaceAllExisting) {
+        if (m_skipAllExisting)
+            return Flow::Skip;
+        switch (ask(extraction_text::fileExists(target),
+                    kButtonYes | kButtonNo | kButtonYesToAll | kButtonNoToAll | kButtonBreak, MessageKind::Caution)) {
+        case kButtonYes:
+            break;
+        case kButtonYesToAll:
+            m_replaceAllExisting = true;
+            break;
+        case kButtonNo:
+            return Flow::Skip;
+        case kButtonNoToAll:
+            m_skipAllExisting = true;
+            return Flow::Skip;
+        default:
+            return Flow::Break;
+        }
+    }
+
+    switch (m_diskChecks->check(target, size, m_existingSize)) {
+    case CheckAnswer::Proceed:
+        return Flow::Next;
+    case CheckAnswer::Skip:
+        return Flow::Skip;
+    default:
+        return Flow::Break;
+    }
+}
+
+Extraction::Flow Extraction::createOutput(const std::string& target)
+{
+    if (m_existing && (m_existingAttributes & kProtectiveAttributes) != 0)
+        (void)clearProtectiveAttributes(target);
+    // A link put in place after the checks is refused here too: the open does not follow it.
+    while (m_output.open(target, OpenMode::CreateTruncate, LinkPolicy::DoNotFollow)) {
+        if (m_skipAllNotCreated)
+            return Flow::Skip;
+        switch (ask(extraction_text::fileNotCreated(target), kPerItemButtons, MessageKind::Error)) {
+        case kButtonRetry:
+            continue;
+        case kButtonYesToAll:
+            m_skipAllNotCreated = true;
+            return Flow::Skip;
+        case kButtonYes:
+            return Flow::Skip;
+        default:
+            return breakRun();
+        }
+    }
+    m_existing = true;
+    m_existingAttributes = 0;
+    return Flow::Next;
+}
+
+DecryptFileResult Extraction::finishOutput(const std::string& target, const DecryptedFileInfo& info, Flow& flow)
+{
+    while (info.dosDateTime != kNoDosDateTime && m_output.setDosDateTime(info.dosDateTime)) {
+        if (m_currentTimeAll) {
+            noteError();
+            break;
+        }
+        const int answer = ask(extraction_text::fileTimeNotSet(target), kPerItemButtons, MessageKind::Error);
+        if (answer == kButtonRetry)
+            continue;
+        if (answer == kButtonBreak) {
+            m_output.close();
+            flow = breakRun();
+            return DecryptFileResult::Ok;
+        }
+        noteError();
+        m_currentTimeAll = answer == kButtonYesToAll;
+        break;
+    }
+    // The content can still fail to reach the disk when the file is closed.
+    if (m_output.close())
+        return DecryptFileResult::WriteError;
+
+    while (info.attributes != -1 && setAttributes(target, info.attributes)) {
+        if (m_standardAllFileAttributes) {
+            noteError();
+            break;
+        }
+        const int answer = ask(extraction_text::fileAttributesNotSet(target), kPerItemButtons, MessageKind::Error);
+        if (answer == kButtonRetry)
+            continue;
+        if (answer == kButtonBreak) {
+            flow = breakRun();
+            return DecryptFileResult::Ok;
+        }
+        noteError();
+        m_standardAllFileAttributes = answer == kButtonYesToAll;
+        break;
+    }
+    return DecryptFileResult::Ok;
+}
+
+// Next: the problem is ignored; Skip: retry; Break: the run ends.
+Extraction::Flow Extraction::handleDecryptionError(DecryptFileResult result, const SelectionEntry& entry,
+                                                   const std::string& target)
+{
+    const auto code = static_cast<std::size_t>(result);
+    if (m_ignoreAllDecryptionErrors[code]) {
+        noteError();
+        return Flow::Next;
+    }
+    const int answer = ask(extraction_text::decryptionFailed(result, entry.path(), target, m_request.archiveName),
+                           kPerItemButtons, MessageKind::Error);
+    if (answer == kButtonRetry)
+        return Flow::Skip;
+    noteError();
+    if (answer == kButtonYes)
+        return Flow::Next;
+    if (answer == kButtonYesToAll) {
+        m_ignoreAllDecryptionErrors[code] = true;
+        return Flow::Next;
+    }
+    // Nothing of a file that failed and was not accepted is left behind.
+    if (writing())
+        (void)deleteFile(target);
+    return breakRun();
+}
+
+void Extraction::finish(bool headerOpen, std::int64_t total)
+{
+    m_output.close();
+    m_crypto.cipher.ZorvWipe();
+    m_buffers.wipe();
+    m_buffers.releaseB();
+    if (headerOpen)
+        (void)m_volumes.VolumeClose(kArchiveSlot, false);
+
+    const bool clean = m_outcome.status == ExtractionStatus::Clean && !m_outcome.aborted;
+    if (clean)
+        m_interaction.ProgressSet(total);
+    m_interaction.ProgressFinish();
+
+    if (m_outcome.aborted) {
+        ask(extraction_text::abortedOn(m_outcome.abortedOn, writing()), kButtonOk, MessageKind::Caution);
+    } else if (m_outcome.status == ExtractionStatus::WithErrors) {
+        ask(extraction_text::kFinishedWithErrors, kButtonOk, MessageKind::Caution);
+    } else if (!clean) {
+        ask(extraction_text::kAbortedWithErrors, kButtonOk, MessageKind::Caution);
+    } else {
+        ask(extraction_text::kSuccess, kButtonOk, MessageKind::Information);
+    }
+    m_outcome.closeArchive = clean && writing();
+}
+
+} // namespace zorv

@@ -1,0 +1,176 @@
+#include "archive/ExtractionDiskChecks.h"
+
+#include <algorithm>
+
+#include "archive/ExtractionMessages.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr int kFiveButtons = kButtonYes | kButtonNo | kButtonYesToAll | kButtonNoToAll | kButtonBreak;
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+DriveQueries SystemDriveQueries()
+{
+    return {[](const std::string& path) { return driveInfo(path); },
+            [](const std::string& path) { return freeSpace(path); }};
+}
+
+std::int64_t FileSizeLimit(const std::string& fileSystemName)
+{
+    if (fileSystemName == "FAT" || fileSystemName == "FAT16")
+        return kFatLimit;
+    if (fileSystemName == "FAT32")
+        return kFat32Limit;
+    return -1;
+}
+
+ExtractionDiskChecks::ExtractionDiskChecks(Interaction& interaction, DriveQueries queries)
+    : m_interaction(interaction), m_queries(std::move(queries))
+{
+}
+
+const ExtractionDiskChecks::Drive& ExtractionDiskChecks::driveOf(const std::string& target)
+{
+    // Files of one folder lie on one drive; the mount table is read again only for another folder.
+    const std::string folder = folderOf(target);
+    if (m_haveDrive && folder == m_driveFolder)
+        return m_drive;
+    m_haveDrive = true;
+    m_driveFolder = folder;
+    m_drive = Drive{};
+    Result<DriveInfo> info = m_queries.driveInfo(target);
+    if (!info || info->isRemote())
+        return m_drive;
+    m_drive.checked = true;
+    m_drive.info = std::move(info).value();
+    m_drive.limit = FileSizeLimit(m_drive.info.fileSystemName);
+    return m_drive;
+}
+
+CheckAnswer ExtractionDiskChecks::check(const std::string& target, std::int64_t size, std::int64_t existingSize)
+{
+    const Drive& drive = driveOf(target);
+    if (!drive.checked)
+        return CheckAnswer::Proceed;
+    const CheckAnswer limit = checkSizeLimit(drive, target, size);
+    if (limit != CheckAnswer::Proceed)
+        return limit;
+    return checkFreeSpace(drive, target, size, existingSize);
+}
+
+CheckAnswer ExtractionDiskChecks::checkSizeLimit(const Drive& drive, const std::string& target, std::int64_t size)
+{
+    if (drive.limit < 0 || size <= drive.limit || m_writeAllOversized)
+        return CheckAnswer::Proceed;
+    if (m_skipAllOversized)
+        return CheckAnswer::Skip;
+    const std::string& mount = drive.info.mountPoint;
+    const std::string& fileSystem = drive.info.fileSystemName;
+    int answer = m_interaction.ShowMessageBox(
+        extraction_text::sizeLimit(mount, target, size, fileSystem, drive.limit), kFiveButtons, MessageKind::Error);
+    if (answer == kButtonNo || answer == kButtonNoToAll) {
+        answer = m_interaction.ShowMessageBox(extraction_text::sizeLimitConfirm(mount, drive.limit, fileSystem),
+                                              kFiveButtons, MessageKind::Error);
+    }
+    switch (answer) {
+    case kButtonNo:
+        return CheckAnswer::Proceed;
+    case kButtonNoToAll:
+        m_writeAllOversized = true;
+        return CheckAnswer::Proceed;
+    case kButtonYesToAll:
+        m_skipAllOversized = true;
+        return CheckAnswer::Skip;
+    case kButtonYes:
+        return CheckAnswer::Skip;
+    default:
+        return CheckAnswer::Break;
+    }
+}
+
+CheckAnswer ExtractionDiskChecks::spaceAnswer(int answer, Level level)
+{
+    switch (answer) {
+    case kButtonNo:
+        return CheckAnswer::Proceed;
+    case kButtonNoToAll:
+        m_proceedAll[level] = true;
+        return CheckAnswer::Proceed;
+    case kButtonYesToAll:
+        m_skipAll[level] = true;
+        return CheckAnswer::Skip;
+    case kButtonYes:
+        return CheckAnswer::Skip;
+    default:
+        return CheckAnswer::Break;
+    }
+}
+
+CheckAnswer ExtractionDiskChecks::checkFreeSpace(const Drive& drive, const std::string& target, std::int64_t size,
+                                                 std::int64_t existingSize)
+{
+    const Result<std::int64_t> free = m_queries.freeSpace(target);
+    if (!free)
+        return CheckAnswer::Proceed; // nothing known to warn about
+    const std::int64_t required = size - existingSize;
+    const std::int64_t available = std::max<std::int64_t>(*free - kFreeSpaceReserve, 0);
+    const std::int64_t spare = available - required;
+    const bool fixed = drive.info.kind == DriveKind::Fixed;
+
+    Level level;
+    if (spare <= 0)
+        level = kNoSpace;
+    else if (spare < kLowSpare && fixed)
+        level = kLowSpace;
+    else if (spare < kLittleSpare && fixed)
+        level = kLittleSpace;
+    else
+        return CheckAnswer::Proceed;
+
+    // Yes to All at a level covers it and every more severe one; No to All covers it and
+    // every milder one. A skip answer wins where both apply.
+    for (int k = level; k < kLevelCount; ++k) {
+        if (m_skipAll[k])
+            return CheckAnswer::Skip;
+    }
+    for (int k = 0; k <= level; ++k) {
+        if (m_proceedAll[k])
+            return CheckAnswer::Proceed;
+    }
+
+    const std::string& mount = drive.info.mountPoint;
+    switch (level) {
+    case kNoSpace: {
+        int answer = m_interaction.ShowMessageBox(extraction_text::noFreeSpace(mount, target, required, available),
+                                                  kFiveButtons, MessageKind::Error);
+        if (answer == kButtonNo || answer == kButtonNoToAll) {
+            answer = m_interaction.ShowMessageBox(extraction_text::noFreeSpaceConfirm(mount, required), kFiveButtons,
+                                                  MessageKind::Error);
+        }
+        return spaceAnswer(answer, level);
+    }
+    case kLowSpace: {
+        int answer = m_interaction.ShowMessageBox(extraction_text::lowFreeSpace(mount, target, spare), kFiveButtons,
+                                                  MessageKind::Error);
+        if (answer == kButtonNo || answer == kButtonNoToAll)
+            answer = m_interaction.ShowMessageBox(extraction_text::lowFreeSpaceConfirm(), kFiveButtons,
+                                                  MessageKind::Error);
+        return spaceAnswer(answer, level);
+    }
+    default:
+        return spaceAnswer(m_interaction.ShowMessageBox(extraction_text::littleFreeSpace(mount, target, spare),
+                                                        kFiveButtons, MessageKind::Caution),
+                           level);
+    }
+}
+
+} // namespace zorv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zorv {
+
+class EntryList;
+class SelectionEntry;
+
+// Where decrypted entries go.
+enum class ExtractionMode {
+    OriginalLocation = 0, // to the stored paths
+    ChosenLocation = 1,   // below a chosen folder, each top-level item keeping its name
+    VerifyOnly = 2,       // decrypt and authenticate, write nothing
+};
+
+// Why an entry may not be written where its stored path points.
+enum class TargetProblem {
+    None,
+    LeavesFolder, // below its top-level item's folder the path holds "..", ".", an empty name or a NUL byte
+    NotAbsolute,  // original location asked for a path that is not an absolute path of this system
+};
+
+// Where one entry goes, and what it is made of below the folder that holds its
+// top-level item: the folders and the file (or folder) that extraction may create.
+struct ExtractionTarget {
+    std::string path;               // the target, without a trailing separator; the stored path when verifying
+    TargetProblem problem = TargetProblem::None;
+    std::string base;               // the folder the parts are created in, ending with '/'
+    std::vector<std::string> parts; // the names below base, top-level item first
+};
+
+// Turns stored paths into target paths. In chosen-location mode the folder that holds
+// an entry's top-level item is replaced by the chosen folder, so the top-level item keeps
+// its own name there and everything below it keeps its structure. A stored path that
+// does not begin with '/' was made on another system: there '\' separates names too.
+class ExtractionTargets {
+public:
+    // The top-level items are the entries of kind 1 and 2 in list order; the list must
+    // outlive this object and keep those entries.
+    ExtractionTargets(const EntryList& entries, ExtractionMode mode, std::string_view chosenFolder);
+
+    ExtractionTarget resolve(const std::string& storedPath) const;
+
+    // The first of target's parts (from the top-level item down) at which a symbolic
+    // link stands, as a full path; "" when there is none. Extraction never writes through
+    // such a link, where it points is not the place the archive names.
+    static std::string linkInTheWay(const ExtractionTarget& target);
+
+private:
+    // The first top-level item whose path equals path or is a folder holding it.
+    const SelectionEntry* topLevelOf(std::string_view path, bool foreign) const;
+
+    ExtractionMode m_mode;
+    std::string m_chosenFolder; // with a trailing '/'
+    // Top-level items by path (the first of equal paths); the views point into the list.
+    std::unordered_map<std::string_view, const SelectionEntry*> m_topLevel;
+};
+
+} // namespace zorv

@@ -1,0 +1,56 @@
+#include "archive/NameRecordSource.h"
+
+#include <cstring>
+
+#include "archive/ArchiveConstants.h"
+#include "archive/LittleEndian.h"
+#include "list/EntryList.h"
+#include "list/SelectionEntry.h"
+
+namespace zorv {
+
+bool VectorNameRecordSource::next(NameRecordView& record)
+{
+    if (m_next >= m_records.size())
+        return false;
+    const NameRecord& source = m_records[m_next++];
+    record = {source.path, source.kind, source.size, source.offset};
+    return true;
+}
+
+bool IsWrittenEntry(const SelectionEntry& entry)
+{
+    const std::uint8_t state = entry.state();
+    return state != kStateRemove && state != kStateIgnored && state < 128;
+}
+
+void EntryListNameRecordSource::rewind()
+{
+    m_next = m_list.head();
+}
+
+bool EntryListNameRecordSource::next(NameRecordView& record)
+{
+    while (m_next != nullptr && !IsWrittenEntry(*m_next))
+        m_next = m_next->next();
+    if (m_next == nullptr)
+        return false;
+    record = {m_next->path(), m_next->kind(), m_next->size(), m_next->dataPosition()};
+    m_next = m_next->next();
+    return true;
+}
+
+std::size_t EncodeNameRecordView(const NameRecordView& record, std::uint8_t* out)
+{
+    const std::size_t p = record.path.size();
+    if (p > kMaxNamePathLength)
+        return 0;
+    storeU16(out, static_cast<std::uint16_t>(p));
+    std::memcpy(out + 2, record.path.data(), p);
+    out[2 + p] = static_cast<std::uint8_t>(record.kind);
+    storeI64(out + 3 + p, record.size);
+    storeI64(out + 11 + p, record.offset);
+    return p + kNameRecordOverhead;
+}
+
+} // namespace zorv

@@ -1,0 +1,239 @@
+// The commands that decrypt entries of an archive: verify (nothing is written) and extract.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "archive/ArchiveOpenFlow.h"
+#include "archive/ArchiveReader.h"
+#include "archive/Extraction.h"
+#include "archive/VolumeSet.h"
+#include "archive/WorkBuffers.h"
+#include "cipher/ZorvCipher.h"
+#include "cli/Command.h"
+#include "cli/CommandPorts.h"
+#include "cli/CommandRegistry.h"
+#include "cli/CommandSupport.h"
+#include "cli/ExitStatus.h"
+#include "cli/KeyOptions.h"
+#include "cli/OpenedArchive.h"
+#include "interaction/TerminalInteraction.h"
+#include "keys/SecureBuffer.h"
+#include "list/EntryList.h"
+
+namespace zorv::cli {
+
+namespace {
+
+const KeyRequest& decryptionKeys()
+{
+    static const KeyRequest request = KeyRequest::forDecryption();
+    return request;
+}
+
+// Decrypts the marked entries of an opened archive with its own key.
+ExtractionOutcome extractFrom(OpenedArchive& archive, Interaction& interaction, ExtractionMode mode,
+                              const std::string& chosenFolder)
+{
+    archive.restoreWorkingKey();
+    Extraction extraction(archive.volumes(), archive.crypto(), archive.buffers(), interaction);
+    ExtractionRequest request;
+    request.archiveName = archive.state().name;
+    request.selfDecrypting = archive.state().selfDecrypting;
+    request.compressed = archive.state().compressed;
+    request.mode = mode;
+    request.chosenFolder = chosenFolder;
+    const ExtractionOutcome outcome = extraction.Decrypt(archive.list(), request);
+    archive.wipeWorkingKey();
+    return outcome;
+}
+
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// Marks what the ENTRY arguments name (everything when there are none): an entry whose
+// stored path is an argument, and everything inside a folder an argument names (with or
+// without its trailing separator). Folders on the way to a marked entry get state 9, so
+// that they are recreated too. Returns the arguments that named nothing.
+std::vector<std::string> markEntries(EntryList& list, const std::vector<std::string>& names)
+{
+    // Each name as itself and as the folder paths it can stand for.
+    std::vector<std::vector<std::string>> forms;
+    for (const std::string& name : names) {
+        if (isSeparator(name.back()))
+            forms.push_back({name});
+        else
+            forms.push_back({name, name + "/", name + "\\"});
+    }
+    std::vector<bool> used(names.size(), false);
+    std::unordered_set<std::string> onTheWay;
+    for (SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
+        if (!isListedKind(entry->kind()))
+            continue;
+        const std::string& path = entry->path();
+        bool marked = names.empty();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            bool named = path == forms[i][0];
+            for (std::size_t k = 0; k < forms[i].size() && !named; ++k)
+                named = isSeparator(forms[i][k].back()) && path.starts_with(forms[i][k]);
+            used[i] = used[i] || named;
+            marked = marked || named;
+        }
+        entry->setState(marked ? kStateDecrypt : kStateNone);
+        if (!marked)
+            continue;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            if (isSeparator(path[i]))
+                onTheWay.insert(path.substr(0, i + 1));
+        }
+    }
+    for (SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
+        if (isFolderKind(entry->kind()) && entry->state() != kStateDecrypt && onTheWay.count(entry->path()) != 0)
+            entry->setState(kStatePartly);
+    }
+    std::vector<std::string> unmatched;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!used[i])
+            unmatched.push_back(names[i]);
+    }
+    return unmatched;
+}
+
+// The terminal port for an extraction. The engine's questions say "Skip this file?" where
+// a person thinks of going on, so the options are mapped by what they mean: --yes
+// replaces existing files and goes on when little free space is left, --on-error skip
+// skips every file that meets a problem (existing files included); what no option
+// decides ends the run.
+class ExtractionInteraction : public TerminalInteraction {
+public:
+    explicit ExtractionInteraction(CommandContext& context)
+        : TerminalInteraction(context.in, context.err, context.policy), m_errors(context.err),
+          m_policy(context.policy)
+    {
+    }
+
+protected:
+    int presentMessageBox(const std::string& text, int buttons, MessageKind kind) override
+    {
+        const int settled = m_policy.interactive ? 0 : settledAnswer(text, buttons);
+        if (settled == 0)
+            return TerminalInteraction::presentMessageBox(text, buttons, kind);
+        printAnsweredMessage(m_errors, m_policy.quiet, text, buttons, kind, settled);
+        return settled;
+    }
+
+private:
+    static constexpr int kFiveButtons = kButtonYes | kButtonNo | kButtonYesToAll | kButtonNoToAll | kButtonBreak;
+
+    int settledAnswer(const std::string& text, int buttons) const
+    {
+        if (buttons != kFiveButtons)
+            return 0;
+        const bool existingFile = text.starts_with("File ") && text.find(" already exists. ") != std::string::npos;
+        const bool lowSpace =
+            text.starts_with("Little free space on drive ") ||
+            (text.starts_with("Not enough free space on drive ") &&
+             text.find(":. After decrypting file ") != std::string::npos) ||
+            text.starts_with("You chose to continue even though system reports low amount of free disk space");
+        if (existingFile) {
+            if (m_policy.assumeYes)
+                return kButtonYesToAll;
+            return m_policy.skipOnError ? kButtonNoToAll : kButtonBreak;
+        }
+        if (lowSpace && m_policy.assumeYes)
+            return kButtonNoToAll;
+        return 0; // the other drive questions are per-item failures: skipped or Break
+    }
+
+    std::ostream& m_errors;
+    const TerminalPolicy& m_policy;
+};
+
+int exitStatusOf(const ExtractionOutcome& outcome, bool damagedArchive)
+{
+    if (outcome.aborted || outcome.status == ExtractionStatus::Broken ||
+        outcome.status == ExtractionStatus::HeaderUnreadable)
+        return kExitFailed;
+    if (outcome.status == ExtractionStatus::WithErrors || damagedArchive)
+        return kExitWithErrors;
+    return kExitSuccess;
+}
+
+int runExtraction(CommandContext& context, ExtractionMode mode, const std::string& chosenFolder)
+{
+    const std::vector<std::string>& words = context.args.positionals();
+    OpenedArchive archive(context);
+    if (const int status = archive.open(words[0], ArchiveOpenMode::Decryption))
+        return status;
+    const std::vector<std::string> names(words.begin() + 1, words.end());
+    const std::vector<std::string> unmatched = markEntries(archive.list(), names);
+    if (!unmatched.empty())
+        return reportFailure(context, "no entry " + unmatched.front() + " in the archive");
+    ExtractionInteraction interaction(context);
+    const ExtractionOutcome outcome = extractFrom(archive, interaction, mode, chosenFolder);
+    return exitStatusOf(outcome, archive.damaged());
+}
+
+std::optional<int> checkArguments(CommandContext& context)
+{
+    if (context.args.positionals().empty())
+        return reportUsage(context, "an ARCHIVE is needed");
+    for (const std::string& word : context.args.positionals()) {
+        if (word.empty())
+            return reportUsage(context, "an empty ARCHIVE or ENTRY");
+    }
+    if (const std::optional<std::string> problem = checkKeyOptions(context.args, decryptionKeys()))
+        return reportUsage(context, *problem);
+    return std::nullopt;
+}
+
+int runVerify(CommandContext& context)
+{
+    if (const std::optional<int> usage = checkArguments(context))
+        return *usage;
+    return runExtraction(context, ExtractionMode::VerifyOnly, {});
+}
+
+int runExtract(CommandContext& context)
+{
+    if (const std::optional<int> usage = checkArguments(context))
+        return *usage;
+    const std::optional<std::string> folder = context.args.value("to");
+    const bool original = context.args.has("original");
+    if (folder.has_value() == original)
+        return reportUsage(context, "extract needs either --to DIR or --original");
+    if (folder && folder->empty())
+        return reportUsage(context, "--to needs a folder");
+    return runExtraction(context, original ? ExtractionMode::OriginalLocation : ExtractionMode::ChosenLocation,
+                         folder.value_or(std::string()));
+}
+
+std::vector<OptionSpec> withKeyOptions(std::vector<OptionSpec> options)
+{
+    const std::vector<OptionSpec> keys = KeyOptionSpecs(decryptionKeys());
+    options.insert(options.end(), keys.begin(), keys.end());
+    return options;
+}
+
+} // namespace
+
+void RegisterExtractCommands(CommandRegistry& registry)
+{
+    registry.add({{"verify"},
+                  "ARCHIVE [ENTRY...]",
+                  "Decrypt and authenticate entries without writing anything",
+                  withKeyOptions({}),
+                  runVerify});
+    registry.add({{"extract"},
+                  "ARCHIVE [ENTRY...]",
+                  "Decrypt entries below a folder (--to) or to their stored paths (--original)",
+                  withKeyOptions({{'o', "to", true, "DIR", "extract below DIR, each top-level item keeping its name"},
+                                  {0, "original", false, "", "extract to the stored paths"}}),
+                  runExtract});
+}
+
+} // namespace zorv::cli

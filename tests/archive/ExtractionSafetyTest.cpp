@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "ExtractionFixture.h"
+#include "platform/FileSystem.h"
+
+namespace zorv::test {
+namespace {
+
+constexpr const char* kFinishedWithErrors = "Decryption proceeded with errors but was finished";
+
+// Extraction must neither leave the folder of an entry's top-level item nor write
+// through a symbolic link standing where a folder or file is to be made.
+class ExtractionSafetyTest : public ExtractionFixture {
+protected:
+    std::string stored(const std::string& below) const { return "/home/someone/" + below; }
+    std::string chosen() const { return m_folder.file("out"); }
+    // A folder outside the target with one file that nothing may change.
+    std::string elsewhere()
+    {
+        const std::string folder = m_folder.file("elsewhere");
+        EXPECT_FALSE(createFolders(folder));
+        WriteWholeFile(folder + "/victim.txt", {'k', 'e', 'e', 'p'});
+        return folder;
+    }
+    void expectUntouched(const std::string& folder)
+    {
+        EXPECT_EQ(ReadWholeFile(folder + "/victim.txt"), (Bytes{'k', 'e', 'e', 'p'}));
+        EXPECT_FALSE(pathExists(folder + "/a.txt"));
+        EXPECT_FALSE(pathExists(folder + "/sub"));
+    }
+};
+
+TEST_F(ExtractionSafetyTest, DotDotBelowTopLevelItemIsRefused)
+{
+    makeArchive({{stored("docs/"), {}, kKindTopFolder},
+                 {stored("docs/../../escaped/"), {}, kKindFolder},
+                 {stored("docs/../../escaped.txt"), TextBytes(100), kKindFile},
+                 {stored("docs/fine.txt"), TextBytes(200), kKindFile}});
+    m_port.expectQuestion("Path of folder " + stored("docs/../../escaped/") +
+                              " in archive leads outside the folder of its top-level item. This folder cannot be "
+                              "decrypted. Skip this folder?",
+                          kButtonYes);
+    m_port.expectQuestion("Path of file " + stored("docs/../../escaped.txt") +
+                              " in archive leads outside the folder of its top-level item. This file cannot be "
+                              "decrypted. Skip this file?",
+                          kButtonYes);
+    const ExtractionOutcome outcome = run(ExtractionMode::ChosenLocation, chosen());
+    EXPECT_EQ(ReadWholeFile(chosen() + "/docs/fine.txt"), TextBytes(200));
+    EXPECT_FALSE(pathExists(m_folder.file("escaped")));
+    EXPECT_FALSE(pathExists(m_folder.file("escaped.txt")));
+    EXPECT_FALSE(pathExists(chosen() + "/escaped.txt"));
+    EXPECT_EQ(outcome.status, ExtractionStatus::WithErrors);
+    EXPECT_EQ(lastMessage(), kFinishedWithErrors);
+}
+
+TEST_F(ExtractionSafetyTest, LinkWhereTopLevelFolderGoesIsRefused)
+{
+    const std::string outside = elsewhere();
+    makeArchive({{stored("docs/"), {}, kKindTopFolder},
+                 {stored("docs/sub/"), {}, kKindFolder},
+                 {stored("docs/a.txt"), TextBytes(100), kKindFile},
+                 {stored("docs/sub/b.txt"), TextBytes(100), kKindFile}});
+    ASSERT_FALSE(createFolders(chosen()));
+    ASSERT_EQ(symlink(outside.c_str(), (chosen() + "/docs").c_str()), 0);
+    m_port.expectQuestion("Symbolic link " + chosen() + "/docs stands in the way of decrypted folder " + chosen() +
+                              "/docs. This folder cannot be decrypted. Skip this folder?",
+                          kButtonYesToAll);
+    const ExtractionOutcome outcome = run(ExtractionMode::ChosenLocation, chosen());
+    expectUntouched(outside);
+    EXPECT_TRUE(isSymlink(chosen() + "/docs"));
+    EXPECT_EQ(outcome.filesDone, 0);
+    EXPECT_EQ(lastMessage(), kFinishedWithErrors);
+}
+
+TEST_F(ExtractionSafetyTest, LinkWhereDeeperFolderGoesIsRefused)
+{
+    const std::string outside = elsewhere();
+    makeArchive({{stored("docs/"), {}, kKindTopFolder},
+                 {stored("docs/sub/b.txt"), TextBytes(100), kKindFile},
+                 {stored("docs/c.txt"), TextBytes(300), kKindFile}});
+    ASSERT_FALSE(createFolders(chosen() + "/docs"));
+    ASSERT_EQ(symlink(outside.c_str(), (chosen() + "/docs/sub").c_str()), 0);
+    m_port.expectQuestion("Symbolic link " + chosen() + "/docs/sub stands in the way of decrypted file " + chosen() +
+                              "/docs/sub/b.txt. This file cannot be decrypted. Skip this file?",
+                          kButtonYes);
+    run(ExtractionMode::ChosenLocation, chosen());
+    EXPECT_FALSE(pathExists(outside + "/b.txt"));
+    EXPECT_EQ(ReadWholeFile(chosen() + "/docs/c.txt"), TextBytes(300));
+}
+
+TEST_F(ExtractionSafetyTest, LinkWhereFileGoesIsNeitherFollowedNorReplaced)
+{
+    const std::string outside = elsewhere();
+    const std::string original = m_folder.file("orig");
+    makeArchive({{original + "/docs/", {}, kKindTopFolder},
+                 {original + "/docs/a.txt", TextBytes(100), kKindFile}});
+    ASSERT_FALSE(createFolders(original + "/docs"));
+    const std::string link = original + "/docs/a.txt";
+    ASSERT_EQ(symlink((outside + "/victim.txt").c_str(), link.c_str()), 0);
+    m_port.expectQuestion("Symbolic link " + link + " stands in the way of decrypted file " + link +
+                              ". This file cannot be decrypted. Skip this file?",
+                          kButtonYes);
+    const ExtractionOutcome outcome = run(ExtractionMode::OriginalLocation);
+    expectUntouched(outside);
+    EXPECT_TRUE(isSymlink(link));
+    EXPECT_EQ(outcome.status, ExtractionStatus::WithErrors);
+}
+
+} // namespace
+} // namespace zorv::test

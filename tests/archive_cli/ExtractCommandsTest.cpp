@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "ArchiveBuilder.h"
+#include "cli/CliMain.h"
+#include "keys/KeySet.h"
+#include "platform/FileSystem.h"
+
+namespace zorv::test {
+namespace {
+
+// Archives made under the key of the empty key text, so that --no-key opens them.
+class ExtractCommandsTest : public OpenFixture {
+protected:
+    ExtractCommandsTest()
+    {
+        ZorvCipher cipher;
+        KeySet keys(cipher);
+        keys.zeroAccumulator();
+        keys.FoldKey(); // the empty key text, as --no-key gives it
+        std::copy(keys.KeyAccumulator().begin(), keys.KeyAccumulator().end(), m_key.begin());
+        m_base = m_folder.file("orig");
+        m_path = archivePath("a.dat");
+        ArchiveLayout layout;
+        layout.compressed = true;
+        layout.items = {{kKindTopFolder, m_base + "/docs/", {}},
+                        {kKindFolder, m_base + "/docs/sub/", {}},
+                        {kKindFile, m_base + "/docs/sub/b.txt", TextBytes(70'000)},
+                        {kKindFile, m_base + "/docs/c.txt", TextBytes(500)},
+                        {kKindTopFile, m_base + "/note.txt", TextBytes(100)}};
+        buildArchive(m_path, layout);
+    }
+
+    int cli(std::vector<std::string> args)
+    {
+        std::istringstream in;
+        std::ostringstream out;
+        m_err.str("");
+        return cli::RunCli(args, in, out, m_err, cli::TerminalFacts{});
+    }
+
+    std::string m_base;
+    std::string m_path;
+    std::ostringstream m_err;
+};
+
+TEST_F(ExtractCommandsTest, VerifyWritesNothing)
+{
+    EXPECT_EQ(cli({"verify", m_path, "--no-key"}), 0) << m_err.str();
+    EXPECT_NE(m_err.str().find("MAC: OK - Decryption finished successfully"), std::string::npos) << m_err.str();
+    EXPECT_FALSE(pathExists(m_base));
+}
+
+TEST_F(ExtractCommandsTest, ExtractToFolderAndOriginal)
+{
+    const std::string out = m_folder.file("out");
+    EXPECT_EQ(cli({"extract", m_path, "--no-key", "-o", out}), 0) << m_err.str();
+    EXPECT_EQ(ReadWholeFile(out + "/docs/sub/b.txt"), TextBytes(70'000));
+    EXPECT_EQ(ReadWholeFile(out + "/note.txt"), TextBytes(100));
+
+    // Again: the existing files stop a script unless an option decides.
+    EXPECT_EQ(cli({"extract", m_path, "--no-key", "--to", out}), 2) << m_err.str();
+    EXPECT_EQ(cli({"extract", m_path, "--no-key", "--to", out, "--on-error", "skip"}), 1) << m_err.str();
+    EXPECT_EQ(cli({"extract", m_path, "--no-key", "--to", out, "--yes"}), 0) << m_err.str();
+
+    EXPECT_EQ(cli({"extract", m_path, "--no-key", "--original"}), 0) << m_err.str();
+    EXPECT_EQ(ReadWholeFile(m_base + "/docs/c.txt"), TextBytes(500));
+}
+
+TEST_F(ExtractCommandsTest, EntriesSelectWhatIsExtracted)
+{
+    const std::string out = m_folder.file("out");
+    EXPECT_EQ(cli({"extract", m_path, m_base + "/docs/sub", "--no-key", "-o", out}), 0) << m_err.str();
+    EXPECT_EQ(ReadWholeFile(out + "/docs/sub/b.txt"), TextBytes(70'000));
+    EXPECT_FALSE(pathExists(out + "/docs/c.txt"));
+    EXPECT_FALSE(pathExists(out + "/note.txt"));
+
+    EXPECT_EQ(cli({"verify", m_path, m_base + "/nothing", "--no-key"}), 2);
+    EXPECT_NE(m_err.str().find("no entry"), std::string::npos);
+}
+
+TEST_F(ExtractCommandsTest, UsageErrors)
+{
+    EXPECT_EQ(cli({"extract", m_path, "--no-key"}), 64);
+    EXPECT_EQ(cli({"extract", m_path, "--no-key", "--original", "--to", "x"}), 64);
+    EXPECT_EQ(cli({"verify", m_path}), 64); // no key option
+}
+
+} // namespace
+} // namespace zorv::test

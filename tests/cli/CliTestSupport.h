@@ -1,0 +1,117 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "cli/CliMain.h"
+
+namespace zorv::cli::test {
+
+// A fresh folder for one test, removed with everything in it afterwards. The tool's
+// configuration folder (saved-keys.txt) points into it while the test runs.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorv-cli-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "cannot create a temporary folder";
+        m_path = pattern;
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            m_oldConfigHome = old;
+        ::setenv("XDG_CONFIG_HOME", file("config").c_str(), 1);
+    }
+    ~TemporaryFolder()
+    {
+        if (m_oldConfigHome)
+            ::setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+    std::optional<std::string> m_oldConfigHome;
+};
+
+inline std::optional<std::string> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// Key texts waiting in a pipe for --key-fd: the writing end is closed at once, so the tool
+// reads them up to the end; the reading end is closed when the object goes away.
+class KeyPipe {
+public:
+    explicit KeyPipe(const std::string& keys)
+    {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) != 0) {
+            ADD_FAILURE() << "cannot create a pipe";
+            return;
+        }
+        m_read = ends[0];
+        if (::write(ends[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+            ADD_FAILURE() << "cannot fill the pipe";
+        ::close(ends[1]);
+    }
+    ~KeyPipe()
+    {
+        if (m_read >= 0)
+            ::close(m_read);
+    }
+    KeyPipe(const KeyPipe&) = delete;
+    KeyPipe& operator=(const KeyPipe&) = delete;
+
+    std::string fd() const { return std::to_string(m_read); }
+
+private:
+    int m_read = -1;
+};
+
+struct ToolRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool in-process; input is standard input, and it also answers the key prompts.
+inline ToolRun runTool(const std::vector<std::string>& args, const std::string& input = {})
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunCli(args, in, out, err, TerminalFacts{});
+    return {status, out.str(), err.str()};
+}
+
+inline bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace zorv::cli::test
