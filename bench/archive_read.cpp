@@ -1,4 +1,4 @@
-// Reading archives: opening an archive of 100,000 entries (the name block streamed
+// Reading archives: opening archives of 10,000 and 100,000 entries (the name block streamed
 // through its window), and verifying a 256 MiB file (decrypting, authenticating and, when
 // compressed, inflating it into an empty sink), next to the cipher's own ZorvDecryptMac
 // throughput for the ratio. Peak memory (ru_maxrss) is reported with every figure.
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,6 @@ namespace {
 using namespace zorv;
 
 constexpr std::int64_t kFileSize = 256LL * 1024 * 1024;
-constexpr int kEntries = 100'000;
 
 class QuietInteraction : public Interaction {
 protected:
@@ -85,7 +85,6 @@ struct Fixtures {
         char pattern[] = "/tmp/bench_archive_read.XXXXXX";
         folder = mkdtemp(pattern);
         makeSource();
-        makeNameArchive();
         plain = makeFileArchive("PLAIN.DAT", false);
         compressed = makeFileArchive("PACKED.DAT", true);
     }
@@ -108,11 +107,25 @@ struct Fixtures {
         }
     }
 
-    void makeNameArchive()
+    struct NameArchive {
+        std::string path;
+        std::int64_t nameBlockBytes = 0;
+    };
+
+    // An archive of entries empty files, made once per size.
+    const NameArchive& nameArchive(int entries)
     {
-        names = folder + "/NAMES.DAT";
+        NameArchive& archive = nameArchives[entries];
+        if (archive.path.empty())
+            archive = makeNameArchive(entries);
+        return archive;
+    }
+
+    NameArchive makeNameArchive(int entries)
+    {
+        const std::string names = folder + "/NAMES" + std::to_string(entries) + ".DAT";
         std::vector<NameRecord> records;
-        for (int i = 0; i < kEntries; ++i) {
+        for (int i = 0; i < entries; ++i) {
             records.push_back({"/home/user/projects/folder-" + std::to_string(i / 100) + "/file-" + std::to_string(i) +
                                    ".txt",
                                kKindTopFile, i, 132});
@@ -122,8 +135,9 @@ struct Fixtures {
         VectorNameRecordSource source(records);
         (void)engine.trailer.WriteComment(kArchiveSlot, "", names);
         (void)engine.trailer.WriteNameBlock(kArchiveSlot, source, names);
-        nameBlockBytes = engine.volumes.VolumeTell(kArchiveSlot) - 132;
+        const std::int64_t nameBlockBytes = engine.volumes.VolumeTell(kArchiveSlot) - 132;
         (void)engine.trailer.WriteHeaderAndClose(kArchiveSlot, names);
+        return {names, nameBlockBytes};
     }
 
     std::string makeFileArchive(const std::string& name, bool compress)
@@ -147,8 +161,7 @@ struct Fixtures {
 
     std::string folder;
     std::string source;
-    std::string names;
-    std::int64_t nameBlockBytes = 0;
+    std::map<int, NameArchive> nameArchives;
     std::string plain;
     std::string compressed;
 };
@@ -159,24 +172,26 @@ Fixtures& fixtures()
     return instance;
 }
 
-void BM_OpenArchive100kEntries(benchmark::State& state)
+// Opening at two sizes: the time per entry should stay the same.
+void BM_OpenArchive(benchmark::State& state)
 {
-    Fixtures& f = fixtures();
+    const int entries = static_cast<int>(state.range(0));
+    const Fixtures::NameArchive& names = fixtures().nameArchive(entries);
     Engine engine;
     for (auto _ : state) {
         OpenArchiveState archive;
-        archive.name = f.names;
+        archive.name = names.path;
         if (engine.reader.ReadArchive(archive, true) != ArchiveReadResult::Opened ||
-            engine.list.count() != static_cast<std::size_t>(kEntries))
+            engine.list.count() != static_cast<std::size_t>(entries))
             state.SkipWithError("open failed");
     }
     // Both copies are read: one listed, one authenticated.
-    state.SetBytesProcessed(state.iterations() * 2 * f.nameBlockBytes);
-    state.counters["entries/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kEntries,
+    state.SetBytesProcessed(state.iterations() * 2 * names.nameBlockBytes);
+    state.counters["entries/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * entries,
                                                      benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_OpenArchive100kEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenArchive)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void verify(benchmark::State& state, const std::string& path)
 {
