@@ -8,7 +8,6 @@
 #include "archive/CompressedBlock.h"
 #include "archive/LittleEndian.h"
 #include "archive/SmallUnits.h"
-#include "archive/SubChunkCodec.h"
 
 namespace zorv {
 namespace {
@@ -89,6 +88,11 @@ EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const 
 {
     if (!m_buffers.allocateB())
         return EncryptFileResult::CompressionError;
+    // The sub-chunks are compressed ahead on the workers; blocks are cut and encrypted
+    // here, in order, exactly as if each were compressed at the moment it is needed.
+    CompressionRunEnd runEnd(m_compression);
+    if (!m_compression.begin(source, entry.size))
+        return EncryptFileResult::CompressionError;
     std::uint8_t* a = m_buffers.a();
     std::uint8_t* b = m_buffers.b();
 
@@ -104,7 +108,6 @@ EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const 
         return EncryptFileResult::RecordStartWriteError;
     std::uint64_t bodyLength = kCompressedBodyHeadSize;
 
-    SubChunkCompressor compressor;
     std::size_t fill = 4;
     const auto flushBlock = [&]() {
         storeU16(b + fill, 0);
@@ -118,22 +121,19 @@ EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const 
     };
 
     for (std::int64_t remaining = entry.size; remaining > 0;) {
-        const std::size_t n = pieceLength(remaining);
-        if (source.readFully(a, n))
+        if (!m_compression.nextPiece())
             return EncryptFileResult::SourceReadError;
-        for (std::size_t at = 0; at < n; at += kSubChunkSize) {
-            const std::size_t chunk = std::min(kSubChunkSize, n - at);
-            if (!compressor.compress(a + at, chunk))
+        const std::size_t n = m_compression.pieceLength();
+        for (std::size_t k = 0; k < m_compression.subChunkCount(); ++k) {
+            const std::span<const std::uint8_t> compressed = m_compression.subChunk(k);
+            if (compressed.empty())
                 return EncryptFileResult::CompressionError;
-            const std::size_t c = compressor.outputLength();
-            if (SubChunkOverflowsBlock(fill, c) && !flushBlock()) {
-                compressor.wipe();
+            const std::size_t c = compressed.size();
+            if (SubChunkOverflowsBlock(fill, c) && !flushBlock())
                 return EncryptFileResult::ContentWriteError;
-            }
             storeU16(b + fill, static_cast<std::uint16_t>(c));
-            std::memcpy(b + fill + 2, compressor.output(), c);
+            std::memcpy(b + fill + 2, compressed.data(), c);
             fill += c + 2;
-            compressor.wipe();
         }
         if (!flushBlock())
             return EncryptFileResult::ContentWriteError;

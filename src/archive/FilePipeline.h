@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "archive/ArchiveCrypto.h"
+#include "archive/ParallelCompression.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "interaction/Interaction.h"
@@ -73,6 +74,10 @@ public:
     // True when the last call ended because the user confirmed a break.
     bool breakConfirmed() const { return m_breakConfirmed; }
 
+    // The workers that compress ahead of the cipher (one per core unless set otherwise);
+    // the bytes written do not depend on their number.
+    ParallelCompression& compression() { return m_compression; }
+
 private:
     EncryptFileResult encryptPlain(File& source, int slot, const FileEntryInput& entry);
     EncryptFileResult encryptCompressed(File& source, int slot, const FileEntryInput& entry);
@@ -84,6 +89,7 @@ private:
     ArchiveCrypto m_crypto;
     WorkBuffers& m_buffers;
     Interaction& m_interaction;
+    ParallelCompression m_compression;
     bool m_breakConfirmed = false;
 };
 

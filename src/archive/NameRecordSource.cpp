@@ -20,6 +20,10 @@ bool VectorNameRecordSource::next(NameRecordView& record)
 
 bool IsWrittenEntry(const SelectionEntry& entry)
 {
+    // Entries an add set aside (the shifted kinds) keep their states in the chain but are
+    // no part of the archive.
+    if (!isListedKind(entry.kind()))
+        return false;
     const std::uint8_t state = entry.state();
     return state != kStateRemove && state != kStateIgnored && state < 128;
 }

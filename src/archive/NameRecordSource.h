@@ -41,8 +41,8 @@ private:
     std::size_t m_next = 0;
 };
 
-// The entries of the entry list that an archive holds: every entry whose state is not 1
-// (removed), not 5 (ignored) and below 128 (not taken off), in list order.
+// The entries of the entry list that an archive holds: every entry of kinds 1 to 4 whose
+// state is not 1 (removed), not 5 (ignored) and below 128 (not taken off), in list order.
 class EntryListNameRecordSource : public NameRecordSource {
 public:
     explicit EntryListNameRecordSource(const EntryList& list) : m_list(list) { rewind(); }

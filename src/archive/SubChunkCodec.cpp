@@ -46,7 +46,34 @@ z_stream makeStream()
 
 } // namespace
 
-SubChunkCompressor::SubChunkCompressor() : m_output(compressBound(static_cast<uLong>(kSubChunkSize))) {}
+std::size_t SubChunkBound()
+{
+    return compressBound(static_cast<uLong>(kSubChunkSize));
+}
+
+bool DeflateSubChunk(const std::uint8_t* data, std::size_t length, std::uint8_t* out, std::size_t capacity,
+                     std::size_t& produced)
+{
+    produced = 0;
+    if (length > kSubChunkSize || capacity < SubChunkBound())
+        return false;
+    z_stream stream = makeStream();
+    if (deflateInit(&stream, 9) != Z_OK)
+        return false;
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(length);
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(capacity);
+    const int result = deflate(&stream, Z_FINISH);
+    const std::size_t written = capacity - stream.avail_out;
+    const bool ended = deflateEnd(&stream) == Z_OK;
+    if (result != Z_STREAM_END || !ended)
+        return false;
+    produced = written;
+    return true;
+}
+
+SubChunkCompressor::SubChunkCompressor() : m_output(SubChunkBound()) {}
 
 SubChunkCompressor::~SubChunkCompressor()
 {
@@ -55,23 +82,7 @@ SubChunkCompressor::~SubChunkCompressor()
 
 bool SubChunkCompressor::compress(const std::uint8_t* data, std::size_t length)
 {
-    m_outputLength = 0;
-    if (length > kSubChunkSize)
-        return false;
-    z_stream stream = makeStream();
-    if (deflateInit(&stream, 9) != Z_OK)
-        return false;
-    stream.next_in = const_cast<Bytef*>(data);
-    stream.avail_in = static_cast<uInt>(length);
-    stream.next_out = m_output.data();
-    stream.avail_out = static_cast<uInt>(m_output.size());
-    const int result = deflate(&stream, Z_FINISH);
-    const std::size_t produced = m_output.size() - stream.avail_out;
-    const bool ended = deflateEnd(&stream) == Z_OK;
-    if (result != Z_STREAM_END || !ended)
-        return false;
-    m_outputLength = produced;
-    return true;
+    return DeflateSubChunk(data, length, m_output.data(), m_output.size(), m_outputLength);
 }
 
 void SubChunkCompressor::wipe()

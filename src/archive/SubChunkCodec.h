@@ -10,6 +10,15 @@ namespace zorv {
 // level 9, and back. zlib's own working memory holds plain content, so it is allocated
 // through functions that overwrite it before it is released.
 
+// The most bytes a sub-chunk of 32,768 bytes can take once compressed.
+std::size_t SubChunkBound();
+
+// Compresses length bytes (at most 32,768) into out (capacity bytes, at least
+// SubChunkBound()) as one complete zlib stream at level 9; produced tells how long it is.
+// False on any zlib failure. Safe to call from several threads at once.
+bool DeflateSubChunk(const std::uint8_t* data, std::size_t length, std::uint8_t* out, std::size_t capacity,
+                     std::size_t& produced);
+
 class SubChunkCompressor {
 public:
     SubChunkCompressor();

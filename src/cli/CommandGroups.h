@@ -8,6 +8,7 @@ class CommandRegistry;
 void RegisterTextCommands(CommandRegistry& registry);
 void RegisterKeyCommands(CommandRegistry& registry);
 void RegisterArchiveReadCommands(CommandRegistry& registry);
+void RegisterArchiveWriteCommands(CommandRegistry& registry);
 void RegisterExtractCommands(CommandRegistry& registry);
 void RegisterWipeCommand(CommandRegistry& registry);
 

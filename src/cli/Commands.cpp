@@ -8,6 +8,7 @@ void RegisterAllCommands(CommandRegistry& registry)
 {
     RegisterTextCommands(registry);
     RegisterArchiveReadCommands(registry);
+    RegisterArchiveWriteCommands(registry);
     RegisterExtractCommands(registry);
     RegisterKeyCommands(registry);
     RegisterWipeCommand(registry);

@@ -1,0 +1,207 @@
+// The Encrypt / Update operation after the header copies: verification, renaming,
+// report, the old archive, the wipe, and the clean-up every path ends in.
+
+#include <algorithm>
+
+#include "archive/ArchiveInformation.h"
+#include "archive/ArchiveWriter.h"
+#include "archive/VolumeNames.h"
+#include "archive/VolumeSet.h"
+#include "archive/WorkBuffers.h"
+#include "cipher/ZorvCipher.h"
+#include "interaction/Interaction.h"
+#include "list/EntryList.h"
+#include "list/SelectionAdd.h"
+
+namespace zorv {
+
+bool ArchiveWriter::verify()
+{
+    Interaction& port = m_services.interaction;
+    const Result<DriveInfo> drive = m_services.drives.driveInfo(m_run.archiveName);
+    if (drive && drive->isRemovableOrOptical())
+        port.ShowMessageBox("Created archive " + m_run.archiveName +
+                                " will be verified - TO RESET SYSTEM CACHE, REMOVE DISK FROM DRIVE " +
+                                drive->mountPoint + ": THEN INSERT IT AGAIN AND PRESS OK",
+                            kButtonOk, MessageKind::Caution);
+    port.ProgressHeadline("Verification whether archive can be correctly open");
+    port.ProgressDetail("");
+    m_written.clear();
+    m_written.name = m_run.archiveName;
+    m_written.selfDecrypting = m_request->selfDecrypting;
+    const bool openingBefore = m_services.volumes.shared().openingSelfDecrypting;
+    const bool opened = m_reader.ReadArchive(m_written, false) == ArchiveReadResult::Opened;
+    m_services.volumes.shared().openingSelfDecrypting = openingBefore;
+    return opened;
+}
+
+// The old volumes get their "~" names, then the new ones the old names. A rename that
+// fails is rolled back by the volume layer, so each archive keeps one complete set of
+// names whatever happens.
+void ArchiveWriter::renameVolumes()
+{
+    Interaction& port = m_services.interaction;
+    VolumeSet& volumes = m_services.volumes;
+    const std::string temp = m_run.archiveName;
+    const std::string old = m_run.oldName;
+    const std::string saved = TemporaryVolumeName(old);
+    volumes.assignSlot(kArchiveSlot, temp, m_writtenVolumes, m_written.volumeSize);
+    volumes.assignSlot(kSourceSlot, old, volumes.volumeCount(kSourceSlot), volumes.volumeSize(kSourceSlot));
+
+    const auto renamed = [&](int from, int to, const std::string& failure) {
+        for (;;) {
+            if (volumes.VolumeRenameAll(from, to) == VolumeRenameResult::Ok)
+                return true;
+            if (port.ShowMessageBox(failure, kButtonOk | kButtonRetry, MessageKind::Error) != kButtonRetry) {
+                m_run.errors = true;
+                return false;
+            }
+        }
+    };
+    if (!renamed(kSourceSlot, kTemporaryNames,
+                 "No access in renaming original archive " + old + " into temporary archive " + saved +
+                     ". Name of updated archive is " + temp))
+        return;
+    if (renamed(kArchiveSlot, kSourceSlot,
+                "No access in renaming created archive " + temp + " into original archive " + old +
+                    ". Name of updated archive is " + temp + ", and original archive is saved as " + saved)) {
+        volumes.assignSlot(kArchiveSlot, old, m_writtenVolumes, m_written.volumeSize);
+        m_run.archiveName = old;
+        m_written.name = old;
+    }
+    volumes.assignSlot(kSourceSlot, saved, volumes.volumeCount(kSourceSlot), volumes.volumeSize(kSourceSlot));
+}
+
+void ArchiveWriter::report()
+{
+    Interaction& port = m_services.interaction;
+    if (!m_request->wipe)
+        port.ProgressAdd(-1);
+    const std::string word = operationWord();
+    if (m_run.errors)
+        port.ShowMessageBox(word + " proceeded with errors but was finished. Verification of archive successful",
+                            kButtonOk, MessageKind::Caution);
+    else
+        port.ShowMessageBox(word + " and verification of archive successful", kButtonOk, MessageKind::Information);
+    if (m_services.showInformation)
+        m_services.showInformation(DescribeArchive(m_written, true));
+    m_outcome.archiveName = m_run.archiveName;
+    if (m_run.update)
+        offerOldArchiveDeletion();
+}
+
+void ArchiveWriter::offerOldArchiveDeletion()
+{
+    Interaction& port = m_services.interaction;
+    VolumeSet& volumes = m_services.volumes;
+    const std::string base = volumes.baseName(kSourceSlot);
+    m_outcome.oldArchiveName = base;
+    if (port.ShowMessageBox("Archive from BEFORE update was saved as " + base +
+                                " and is to be deleted. If you wish to leave it on disk, press Cancel",
+                            kButtonOk | kButtonCancel, MessageKind::Information) != kButtonOk)
+        return;
+    for (;;) {
+        if (volumes.VolumeDeleteAll(kSourceSlot) == VolumeDeleteResult::Ok) {
+            m_outcome.oldArchiveDeleted = true;
+            m_outcome.oldArchiveName.clear();
+            return;
+        }
+        if (port.ShowMessageBox("No access in deleting original archive " + base, kButtonOk | kButtonRetry,
+                                MessageKind::Error) != kButtonRetry)
+            return;
+    }
+}
+
+void ArchiveWriter::wipeFiles()
+{
+    if (!m_request->wipe)
+        return;
+    WipeAfterWritingRequest request;
+    request.rounds = std::max<std::uint16_t>(m_request->wipeRounds, 1);
+    request.update = m_run.update;
+    request.writeErrors = m_run.errors;
+    m_wipeResult = WipeAfterWriting(m_services.list, m_services.interaction, m_services.keys, request);
+    switch (m_wipeResult.outcome) {
+    case WipeAfterWritingOutcome::Done:
+        m_outcome.wipe = ArchiveWipeEnd::Done;
+        break;
+    case WipeAfterWritingOutcome::FinishedWithErrors:
+        m_outcome.wipe = ArchiveWipeEnd::WithErrors;
+        break;
+    default:
+        m_outcome.wipe = ArchiveWipeEnd::Aborted;
+        break;
+    }
+}
+
+void ArchiveWriter::deleteNewArchive(MessageKind failureKind)
+{
+    VolumeSet& volumes = m_services.volumes;
+    (void)volumes.VolumeClose(kArchiveSlot, false);
+    const std::int32_t count = std::max(m_writtenVolumes, volumes.volumeCount(kArchiveSlot));
+    volumes.assignSlot(kArchiveSlot, m_run.archiveName, count, volumes.volumeSize(kArchiveSlot));
+    if (volumes.VolumeDeleteAll(kArchiveSlot) != VolumeDeleteResult::Ok)
+        m_services.interaction.ShowMessageBox("No access in deleting archive " + m_run.archiveName, kButtonOk,
+                                              failureKind);
+}
+
+void ArchiveWriter::cleanUp()
+{
+    Interaction& port = m_services.interaction;
+    m_services.cipher.ZorvWipe();
+    m_services.buffers.wipe();
+    m_services.buffers.releaseB();
+    SecureZero(m_services.vector.data(), m_services.vector.size());
+
+    const std::string word = operationWord();
+    switch (m_outcome.end) {
+    case ArchiveWriteEnd::AnalysisAborted:
+        port.ShowMessageBox(std::string(kAnalysingAborted) + ". No data was encrypted", kButtonOk,
+                            MessageKind::Caution);
+        break;
+    case ArchiveWriteEnd::Finished:
+    case ArchiveWriteEnd::FinishedWithErrors:
+        if (m_request->wipe) {
+            if (const std::optional<std::string> summary = WipeAfterWritingSummary(m_wipeResult)) {
+                if (m_wipeResult.outcome == WipeAfterWritingOutcome::FinishedWithErrors)
+                    port.ProgressAdd(-1);
+                port.ShowMessageBox(*summary, kButtonOk, MessageKind::Caution);
+            }
+        }
+        break;
+    case ArchiveWriteEnd::TestOpenFailed:
+        m_outcome.archiveName = m_run.archiveName;
+        if (port.ShowMessageBox("Errors in test-open of archive " + m_run.archiveName + ". The archive will be "
+                                "deleted...", kButtonOk | kButtonCancel, MessageKind::Error) == kButtonOk) {
+            deleteNewArchive(MessageKind::Caution);
+            m_outcome.archiveName.clear();
+        }
+        break;
+    case ArchiveWriteEnd::Aborted:
+        port.ShowMessageBox(word + (m_run.errors || m_run.breakButton ? " proceeded with errors and was aborted"
+                                                                       : " aborted"),
+                            kButtonOk, MessageKind::Caution);
+        if (m_run.update)
+            (void)m_services.volumes.VolumeClose(kSourceSlot, false);
+        deleteNewArchive(MessageKind::Error);
+        break;
+    case ArchiveWriteEnd::Declined:
+        break;
+    }
+    port.ProgressFinish();
+    port.ClearAbort();
+
+    SecureZero(m_services.key.data(), m_services.key.size());
+    const bool declined =
+        m_outcome.end == ArchiveWriteEnd::Declined || m_outcome.end == ArchiveWriteEnd::AnalysisAborted;
+    if (m_run.update) {
+        m_outcome.archiveStillOpen = declined;
+        if (!declined)
+            m_open->clear();
+    }
+    m_written.clear();
+    WipeString(m_run.archiveName);
+    WipeString(m_run.oldName);
+}
+
+} // namespace zorv

@@ -1,0 +1,242 @@
+// The Encrypt / Update operation up to the header copies: target name, folder walk,
+// drive checks, progress, slots and records.
+
+#include "archive/ArchiveWriter.h"
+
+#include <algorithm>
+
+#include "archive/ArchiveEntryWriter.h"
+#include "archive/ArchiveWriteEstimate.h"
+#include "archive/NameRecordSource.h"
+#include "archive/VolumeSet.h"
+#include "cipher/ZorvCipher.h"
+#include "interaction/Interaction.h"
+#include "list/EntryList.h"
+#include "list/FolderAnalysis.h"
+#include "list/FolderSizes.h"
+#include "list/SelectionAdd.h"
+#include "platform/DriveInfo.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileSystem.h"
+
+namespace zorv {
+
+namespace {
+
+std::string folderPart(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+std::string filePart(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Two names of one file: the file system tells (through links, "." and ".." as well),
+// so that an update can never create its new archive over the one it reads.
+bool sameArchive(const std::string& a, const std::string& b)
+{
+    return a == b || resolvedPath(a) == resolvedPath(b);
+}
+
+} // namespace
+
+std::string TemporaryArchiveName(const std::string& archiveName)
+{
+    return folderPart(archiveName) + "~~" + filePart(archiveName);
+}
+
+ArchiveWriter::ArchiveWriter(ArchiveWriteServices services)
+    : m_services(std::move(services)),
+      m_crypto{m_services.cipher, m_services.key, m_services.vector},
+      m_pipeline(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction),
+      m_trailer(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction),
+      m_reader(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction, m_services.list)
+{
+}
+
+ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& request, OpenArchiveState* openArchive)
+{
+    m_request = &request;
+    m_open = openArchive;
+    m_run = ArchiveWriteRun{};
+    m_run.update = openArchive != nullptr;
+    m_outcome = ArchiveWriteOutcome{};
+    m_outcome.end = ArchiveWriteEnd::Declined;
+    m_inProgress = true;
+    m_sameName = false;
+    m_writtenVolumes = 0;
+    m_written.clear();
+    m_wipeResult = WipeAfterWritingResult{};
+    m_compressed = m_run.update ? openArchive->compressed : request.compress;
+    m_services.interaction.ClearAbort();
+
+    if (chooseTarget() && analyseFolders() && prepareWriting() && openSlots()) {
+        if (!writeRecords()) {
+            m_outcome.end = ArchiveWriteEnd::Aborted;
+        } else if (!verify()) {
+            m_outcome.end = ArchiveWriteEnd::TestOpenFailed;
+        } else {
+            if (m_sameName)
+                renameVolumes();
+            m_outcome.end = m_run.errors ? ArchiveWriteEnd::FinishedWithErrors : ArchiveWriteEnd::Finished;
+            report();
+            wipeFiles();
+        }
+    }
+    cleanUp();
+    m_request = nullptr;
+    m_open = nullptr;
+    return std::move(m_outcome);
+}
+
+// An update under the archive's own name is written under the temporary name first.
+bool ArchiveWriter::chooseTarget()
+{
+    m_run.archiveName = m_request->archiveName;
+    if (!m_run.update)
+        return true;
+    m_run.oldName = m_open->name;
+    if (!sameArchive(m_request->archiveName, m_open->name))
+        return true;
+    m_sameName = true;
+    m_run.archiveName = TemporaryArchiveName(m_open->name);
+    if (!pathExists(m_run.archiveName))
+        return true;
+    const std::string& temp = m_run.archiveName;
+    return m_services.interaction.ShowMessageBox("Archive " + temp + " already exists. Creating temporary encrypted "
+                                                 "archive " + temp + " is required to carry out the update. Replace "
+                                                 "the existing archive?",
+                                                 kButtonYes | kButtonNo | kButtonCancel,
+                                                 MessageKind::Caution) == kButtonYes;
+}
+
+bool ArchiveWriter::analyseFolders()
+{
+    Interaction& port = m_services.interaction;
+    port.ProgressStart(kAnalysingFolderStructure, 0);
+    const WalkOutcome walk = AnalyseSelectedTopLevelFolders(m_services.list, port);
+    port.ClearAbort();
+    if (walk == WalkOutcome::OutOfMemory) {
+        port.ShowMessageBox("Memory allocation error. Operation aborted", kButtonOk, MessageKind::Error);
+        return false;
+    }
+    if (walk == WalkOutcome::Aborted) {
+        m_outcome.end = ArchiveWriteEnd::AnalysisAborted;
+        return false;
+    }
+    return true;
+}
+
+// The size estimate with the drive checks, then the progress window's total and headline.
+bool ArchiveWriter::prepareWriting()
+{
+    const ArchiveWriteTotals totals = WriteTotalsOf(m_services.list, m_run.update);
+    const std::int64_t estimate = ArchiveSizeEstimate(m_services.list, totals, m_request->selfDecrypting);
+    if (!CheckArchiveDrive(m_services.interaction, m_services.drives, m_run.archiveName, m_request->volumeSize,
+                           estimate, m_run.update))
+        return false;
+    const std::uint16_t rounds = m_request->wipe ? std::max<std::uint16_t>(m_request->wipeRounds, 1) : 0;
+    m_services.interaction.ProgressStart(WriteProgressHeadline(m_run.update, m_compressed),
+                                         WriteProgressTotal(totals, m_run.update, m_compressed, rounds));
+    return true;
+}
+
+bool ArchiveWriter::openSlots()
+{
+    Interaction& port = m_services.interaction;
+    VolumeSet& volumes = m_services.volumes;
+    if (m_run.update) {
+        const auto key = m_open->key();
+        std::copy(key.begin(), key.end(), m_services.key.begin());
+        volumes.shared().openingSelfDecrypting = m_open->selfDecrypting;
+        for (;;) {
+            const VolumeOpenResult opened = volumes.VolumeOpen(kSourceSlot, m_run.oldName);
+            if (VolumeOpenUsable(opened))
+                break;
+            const std::string tail = " " + m_run.oldName + ". Archive update cannot proceed";
+            std::string text;
+            switch (opened) {
+            case VolumeOpenResult::BothReadErrors:
+                text = "Error in reading both copies of header of archive" + tail;
+                break;
+            case VolumeOpenResult::BothMacErrors:
+                text = "MAC: Error in decrypting both copies of header of archive" + tail;
+                break;
+            case VolumeOpenResult::ReadAndMacError:
+                text = "Disk read errors and MAC errors in decrypting both copies of header of archive" + tail;
+                break;
+            default:
+                text = "Error in opening archive" + tail;
+                break;
+            }
+            if (port.ShowMessageBox(text, kButtonRetry | kButtonBreak, MessageKind::Error) != kButtonRetry)
+                return false;
+        }
+        m_compressed = volumes.shared().compressed;
+    }
+    volumes.shared().compressed = m_compressed;
+    volumes.shared().writingSelfDecrypting = m_request->selfDecrypting;
+    const std::string failure = "Error in creating archive file " + m_run.archiveName +
+                                (m_run.update ? ". Archive update cannot proceed" : ". Encryption cannot proceed");
+    while (volumes.VolumeCreate(kArchiveSlot, m_run.archiveName, m_request->volumeSize) != VolumeCreateResult::Ok) {
+        if (port.ShowMessageBox(failure, kButtonOk | kButtonRetry, MessageKind::Error) != kButtonRetry) {
+            (void)volumes.VolumeClose(kArchiveSlot, false);
+            removeUnfinishedMainFile();
+            if (m_run.update)
+                (void)volumes.VolumeClose(kSourceSlot, false);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A volume size too small for the header leaves the name untouched; otherwise the
+// creation got as far as replacing the file, and what it left there is no archive.
+void ArchiveWriter::removeUnfinishedMainFile()
+{
+    const std::int64_t smallest =
+        (m_request->selfDecrypting ? kStubLength : 0) + static_cast<std::int64_t>(kHeaderSpace);
+    if (m_request->volumeSize < smallest || !pathExists(m_run.archiveName))
+        return;
+    (void)clearProtectiveAttributes(m_run.archiveName);
+    (void)deleteFile(m_run.archiveName);
+}
+
+bool ArchiveWriter::writeRecords()
+{
+    Interaction& port = m_services.interaction;
+    ArchiveEntryWriter entries(m_services.volumes, m_pipeline, port, m_run);
+    if (!entries.WriteEntries(m_services.list))
+        return false;
+
+    port.ProgressDetail("Updating folder sizes");
+    UpdateFolderSizes(m_services.list);
+
+    if (m_trailer.WriteComment(kArchiveSlot, m_request->comment, m_run.archiveName) != TrailerWriteResult::Done) {
+        m_run.breakButton = true;
+        return false;
+    }
+    EntryListNameRecordSource records(m_services.list);
+    if (m_trailer.WriteNameBlock(kArchiveSlot, records, m_run.archiveName) != TrailerWriteResult::Done) {
+        m_run.breakButton = true;
+        return false;
+    }
+    const HeaderWriteResult header = m_trailer.WriteHeaderAndClose(kArchiveSlot, m_run.archiveName);
+    if (header == HeaderWriteResult::Break) {
+        m_run.breakButton = true;
+        return false;
+    }
+    if (header == HeaderWriteResult::CloseError)
+        m_run.errors = true;
+    m_writtenVolumes = m_services.volumes.volumeCount(kArchiveSlot);
+    m_inProgress = false;
+    if (m_run.update && m_services.volumes.VolumeClose(kSourceSlot, false) != VolumeCloseResult::Ok)
+        port.ShowMessageBox("Error in closing original archive " + m_run.oldName, kButtonOk, MessageKind::Error);
+    return true;
+}
+
+} // namespace zorv

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "archive/ArchiveConstants.h"
+#include "platform/File.h"
+
+namespace zorv {
+
+// Compresses the sub-chunks of one file on worker threads while the caller takes the
+// results strictly in order, so that it can cut them into blocks and encrypt them
+// serially. The file is read on the calling thread a few pieces ahead (a fixed number,
+// so memory does not grow with the file); the cipher, the volumes and the interaction
+// port never see a worker. A zlib stream at level 9 depends only on its input, so the
+// bytes are those of a single-threaded run whatever the number of workers.
+//
+// Per file: begin(), then nextPiece() and subChunk(0 .. subChunkCount() - 1) for every
+// piece in order, then end() on every way out (CompressionRunEnd), which drops queued
+// work, waits for the running sub-chunks and wipes every buffer that held content.
+// While it waits the calling thread compresses queued sub-chunks itself, so a small
+// file costs no hand-over and no worker means a plain single-threaded run.
+class ParallelCompression {
+public:
+    // One worker per core, at least one.
+    static unsigned defaultWorkerCount();
+
+    // workerCount 0: the calling thread compresses everything, one piece at a time.
+    // The workers start with the first file.
+    explicit ParallelCompression(unsigned workerCount = defaultWorkerCount());
+    ~ParallelCompression();
+    ParallelCompression(const ParallelCompression&) = delete;
+    ParallelCompression& operator=(const ParallelCompression&) = delete;
+
+    unsigned workerCount() const { return m_workerCount; }
+    // Between files only: stops the workers; this many start with the next file.
+    void setWorkerCount(unsigned workerCount);
+
+    // Starts a file of length bytes read from source's current position and queues
+    // the first pieces. False when the buffers cannot be had.
+    bool begin(File& source, std::int64_t length);
+    // Moves on to the next piece; the previous one is wiped and its room is used to read
+    // further ahead. False when the piece could not be read.
+    bool nextPiece();
+    std::size_t pieceLength() const;
+    std::size_t subChunkCount() const;
+    // Waits for sub-chunk index of the current piece: the complete zlib stream, or an
+    // empty span when zlib failed on it. Valid until the next nextPiece() or end().
+    std::span<const std::uint8_t> subChunk(std::size_t index);
+    // Ends the file (harmless when none is running).
+    void end();
+
+    // True when none of the buffers holds content; for tests of the wiping.
+    bool holdsNoContent() const;
+
+    // Test seam: the sub-chunk with this number in the next files (counted from 0 in
+    // each file) fails as if zlib had refused it; -1 for none.
+    void failSubChunkForTesting(std::int64_t number) { m_failingSubChunk = number; }
+
+private:
+    enum class TaskState : std::uint8_t { Idle, Queued, Running, Done, Failed };
+    struct Task {
+        TaskState state = TaskState::Idle;
+        bool failOnPurpose = false;
+        std::size_t length = 0;   // content bytes
+        std::size_t produced = 0; // output bytes to wipe, the whole stretch after a failure
+    };
+    static constexpr std::size_t kSubChunksPerPiece = (kPieceSize + kSubChunkSize - 1) / kSubChunkSize;
+    // One piece read ahead: its content and the zlib streams of its sub-chunks.
+    struct Slot {
+        std::unique_ptr<std::uint8_t[]> input;  // kPieceSize bytes
+        std::unique_ptr<std::uint8_t[]> output; // one SubChunkBound() stretch per sub-chunk
+        std::size_t length = 0;
+        std::size_t subChunks = 0;
+        bool readFailed = false;
+        std::array<Task, kSubChunksPerPiece> tasks{};
+    };
+    struct TaskRef {
+        std::size_t slot = 0;
+        std::size_t index = 0;
+    };
+
+    void startWorkers();
+    void stopWorkers();
+    void workerLoop();
+    // Both with m_mutex held. runTask compresses outside the lock and returns with it held.
+    TaskRef popTask();
+    void runTask(std::unique_lock<std::mutex>& lock, TaskRef task);
+    bool reserveSlots();
+    // Reads the next piece, if any, into the slot after the last one read and queues its sub-chunks.
+    void readAhead();
+    void wipeSlot(Slot& slot);
+    Slot& currentSlot();
+    std::size_t currentSlotIndex() const;
+
+    unsigned m_workerCount;
+    std::vector<std::thread> m_workers;
+    std::vector<Slot> m_slots;
+    std::int64_t m_failingSubChunk = -1;
+
+    // Calling thread only.
+    File* m_source = nullptr;
+    std::int64_t m_unread = 0; // bytes of the file not yet read ahead
+    bool m_readFailed = false; // a read failed: nothing more is read
+    std::int64_t m_piecesRead = 0;
+    std::int64_t m_current = -1; // number of the piece the caller is on
+
+    // Shared with the workers, under m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_workQueued;
+    std::condition_variable m_taskFinished;
+    std::vector<TaskRef> m_queue; // a ring of capacity slots x sub-chunks per piece
+    std::size_t m_queueHead = 0;
+    std::size_t m_queueSize = 0;
+    unsigned m_running = 0;
+    bool m_stopping = false;
+};
+
+// Ends the file's compression run on every way out of the caller.
+class [[nodiscard]] CompressionRunEnd {
+public:
+    explicit CompressionRunEnd(ParallelCompression& compression) : m_compression(compression) {}
+    ~CompressionRunEnd() { m_compression.end(); }
+    CompressionRunEnd(const CompressionRunEnd&) = delete;
+    CompressionRunEnd& operator=(const CompressionRunEnd&) = delete;
+
+private:
+    ParallelCompression& m_compression;
+};
+
+} // namespace zorv

@@ -1,0 +1,435 @@
+// The commands that write archives: create (a new archive from files and folders) and
+// update (add, overwrite and remove entries of an archive, or convert it).
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveOpenFlow.h"
+#include "archive/ArchiveWriteQuestions.h"
+#include "archive/ArchiveWriter.h"
+#include "archive/VolumeSet.h"
+#include "archive/WorkBuffers.h"
+#include "cipher/ZorvCipher.h"
+#include "cli/Command.h"
+#include "cli/CommandIo.h"
+#include "cli/CommandPorts.h"
+#include "cli/CommandRegistry.h"
+#include "cli/CommandSupport.h"
+#include "cli/ExitStatus.h"
+#include "cli/FreshVector.h"
+#include "cli/KeyOptions.h"
+#include "cli/OpenedArchive.h"
+#include "interaction/TerminalInteraction.h"
+#include "keys/KeyMessages.h"
+#include "keys/KeySet.h"
+#include "keys/SecureBuffer.h"
+#include "list/EntryList.h"
+#include "list/SelectionAdd.h"
+#include "list/SelectionRules.h"
+#include "platform/FileSystem.h"
+#include "wipe/WipeRounds.h"
+
+namespace zorv::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStubVariable = "ZORV_STUB";
+
+std::string noKeyForFilesWarning()
+{
+    return "No key was input - files will be encrypted with a constant key. ENCRYPTING WITH A CONSTANT KEY GIVES NO "
+           "CRYPTOGRAPHIC SECURITY. It can however be useful e.g. if you only compress files (anybody using " +
+           std::string(keytext::kProgramName) + " will be able to decrypt archive without inputting key)";
+}
+
+// The questions the command line itself has answered: the update and wipe confirmations
+// (the command and --wipe-after are the user's decision) and the deletion of the archive
+// from before an update (unless --keep-old). Everything else goes through the policy.
+class ArchiveWriteInteraction : public TerminalInteraction {
+public:
+    ArchiveWriteInteraction(CommandContext& context, bool keepOld)
+        : TerminalInteraction(context.in, context.err, context.policy), m_errors(context.err),
+          m_policy(context.policy), m_keepOld(keepOld)
+    {
+    }
+
+protected:
+    int presentMessageBox(const std::string& text, int buttons, MessageKind kind) override
+    {
+        const int settled = settledAnswer(text, buttons);
+        if (settled == 0)
+            return TerminalInteraction::presentMessageBox(text, buttons, kind);
+        printAnsweredMessage(m_errors, m_policy.quiet, text, buttons, kind, settled);
+        return settled;
+    }
+
+private:
+    int settledAnswer(const std::string& text, int buttons) const
+    {
+        constexpr int kYesNoCancel = kButtonYes | kButtonNo | kButtonCancel;
+        if (buttons == kYesNoCancel && (text.starts_with("You chose to ") || text.starts_with("Are you sure to wipe ")))
+            return kButtonYes;
+        if (buttons == (kButtonYes | kButtonNo | kButtonBreak) && text.ends_with(" will be WIPED. Continue?"))
+            return kButtonYes;
+        if (text.starts_with("Archive from BEFORE update was saved as "))
+            return m_keepOld ? kButtonCancel : kButtonOk;
+        return 0;
+    }
+
+    std::ostream& m_errors;
+    const TerminalPolicy& m_policy;
+    bool m_keepOld;
+};
+
+std::string absoluteName(const std::string& name)
+{
+    std::error_code error;
+    const fs::path path = fs::absolute(name, error);
+    return error ? name : path.lexically_normal().string();
+}
+
+// SIZE: bytes, or a number (decimals allowed) with KB, MB or GB (1,000 each), or "none".
+std::optional<std::int64_t> parseVolumeSize(std::string text)
+{
+    if (text == "none")
+        return kNoVolumeLimit;
+    long long unit = 1;
+    const std::pair<const char*, long long> units[] = {{"KB", 1'000}, {"MB", 1'000'000}, {"GB", 1'000'000'000}};
+    for (const auto& [suffix, factor] : units) {
+        if (text.size() > 2 && text.ends_with(suffix)) {
+            text.resize(text.size() - 2);
+            unit = factor;
+        }
+    }
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    if (whole.empty() || (point != std::string::npos && (unit == 1 || fraction.empty() || fraction.size() > 9)))
+        return std::nullopt;
+    const std::optional<long long> number = parseNumber(whole, 0, kNoVolumeLimit / unit);
+    const std::optional<long long> part =
+        fraction.empty() ? std::optional<long long>(0) : parseNumber(fraction, 0, 999'999'999);
+    if (!number || !part)
+        return std::nullopt;
+    long long scale = 1;
+    for (std::size_t i = 0; i < fraction.size(); ++i)
+        scale *= 10;
+    const long long bytes = *number * unit + (*part * unit + scale / 2) / scale;
+    if (bytes < 1)
+        return std::nullopt;
+    return bytes;
+}
+
+// A PATH argument as the selection window puts it on the list: its folder, resolved, and
+// its own name.
+int addPath(CommandContext& context, Interaction& port, EntryList& list, const std::string& argument)
+{
+    fs::path path(argument);
+    while (path.has_relative_path() && !path.has_filename())
+        path = path.parent_path();
+    const std::string name = path.filename().string();
+    std::error_code error;
+    const fs::path folder = fs::canonical(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
+    const fs::path full = folder / name;
+    if (name.empty() || name == "." || name == ".." || error || !fs::exists(full, error))
+        return reportFailure(context, "cannot add '" + argument + "': no such file or folder");
+    AddLine line;
+    line.name = name;
+    line.isFolder = fs::is_directory(full, error);
+    if (!line.isFolder) {
+        if (!fs::is_regular_file(full, error))
+            return reportFailure(context, "cannot add '" + argument + "': not a file or folder");
+        line.size = static_cast<std::int64_t>(fs::file_size(full, error));
+    }
+    std::string location = folder.string();
+    if (location.size() > 1 && location.back() == '/')
+        location.pop_back();
+    const AddResult added = AddLines(list, port, location, {line});
+    return added.outcome == AddOutcome::Completed ? kExitSuccess : kExitFailed;
+}
+
+struct CommonWriteOptions {
+    bool wipe = false;
+    std::uint16_t rounds = 1;
+    std::string stub;
+};
+
+std::optional<int> readCommonOptions(CommandContext& context, CommonWriteOptions& options)
+{
+    if (const std::optional<std::string> rounds = context.args.value("wipe-after")) {
+        const std::optional<std::uint16_t> parsed = ParseWipeRounds(*rounds);
+        if (!parsed)
+            return reportUsage(context, "--wipe-after takes a number of rounds from 1 to 99");
+        options.wipe = true;
+        options.rounds = *parsed;
+    }
+    if (const std::optional<std::string> stub = context.args.value("stub"))
+        options.stub = *stub;
+    else if (const char* variable = std::getenv(kStubVariable))
+        options.stub = variable;
+    return std::nullopt;
+}
+
+// A self-decrypting archive begins with the decrypting stub, taken from a file until the
+// program carries its own.
+std::optional<int> useStub(CommandContext& context, VolumeSet& volumes, const std::string& stub)
+{
+    const Result<std::int64_t> size = stub.empty() ? Result<std::int64_t>(std::int64_t{-1}) : fileSize(stub);
+    if (stub.empty() || !size || *size < kStubLength)
+        return reportFailure(context, std::string("a self-decrypting archive needs the decrypting stub (") +
+                                          std::to_string(kStubLength) + " bytes): name it with --stub FILE or " +
+                                          kStubVariable);
+    volumes.setStubSource(StubSource{stub, 0, {}});
+    return std::nullopt;
+}
+
+int statusOf(const ArchiveWriteOutcome& outcome)
+{
+    switch (outcome.end) {
+    case ArchiveWriteEnd::Finished:
+        return outcome.wipe == ArchiveWipeEnd::NotChosen || outcome.wipe == ArchiveWipeEnd::Done ? kExitSuccess
+                                                                                                   : kExitWithErrors;
+    case ArchiveWriteEnd::FinishedWithErrors:
+        return kExitWithErrors;
+    default:
+        return kExitFailed;
+    }
+}
+
+ArchiveWriteServices servicesFor(CommandContext& context, Interaction& port, std::span<std::uint8_t, 64> key,
+                                 std::span<std::uint8_t, 16> vector, VolumeSet& volumes, WorkBuffers& buffers,
+                                 EntryList& list, KeySet& keys)
+{
+    return ArchiveWriteServices{context.cipher, key, vector, volumes, buffers, port, list, keys, SystemDriveQueries(),
+                                {}};
+}
+
+int runCreate(CommandContext& context)
+{
+    const std::vector<std::string>& words = context.args.positionals();
+    if (words.size() < 2)
+        return reportUsage(context, "create needs an ARCHIVE and at least one PATH");
+    const KeyRequest keyRequest = KeyRequest::forEncryption(noKeyForFilesWarning());
+    if (const std::optional<std::string> problem = checkKeyOptions(context.args, keyRequest))
+        return reportUsage(context, *problem);
+    ArchiveWriteRequest request;
+    request.archiveName = absoluteName(words[0]);
+    request.selfDecrypting = IsSelfDecryptingName(request.archiveName);
+    request.compress = context.args.has("compress");
+    if (const std::optional<std::string> size = context.args.value("volume-size")) {
+        const std::optional<std::int64_t> parsed = parseVolumeSize(*size);
+        if (!parsed)
+            return reportUsage(context, "--volume-size takes bytes, a number with KB, MB or GB, or none");
+        request.volumeSize = *parsed;
+    }
+    if (request.selfDecrypting && request.volumeSize < 800'000)
+        return reportUsage(context, "Single file of self-decrypting archive must have size of at least 0.8 MB");
+    if (request.volumeSize < static_cast<std::int64_t>(kHeaderSpace) + 1)
+        return reportUsage(context, "Maximum size of single file of archive is incorrect");
+    const std::optional<std::string> comment = context.args.value("comment");
+    const std::optional<std::string> commentFile = context.args.value("comment-file");
+    if (comment && commentFile)
+        return reportUsage(context, "give either --comment or --comment-file");
+    if (comment)
+        request.comment = *comment;
+    if (commentFile) {
+        if (!readWholeInput(context, commentFile, request.comment))
+            return kExitFailed;
+    }
+    CommonWriteOptions options;
+    if (const std::optional<int> usage = readCommonOptions(context, options))
+        return *usage;
+    request.wipe = options.wipe;
+    request.wipeRounds = options.rounds;
+    if (isFolder(request.archiveName))
+        return reportFailure(context, "There exists folder " + request.archiveName +
+                                          " with the same name as name of archive. Change archive name");
+
+    ArchiveWriteInteraction port(context, false);
+    SecureBytes key(kArchiveKeySize);
+    std::array<std::uint8_t, kVectorSize> vector{};
+    const std::span<std::uint8_t, 64> keySpan(key.data(), kArchiveKeySize);
+    WorkBuffers buffers;
+    VolumeSet volumes(ArchiveCrypto{context.cipher, keySpan, vector}, buffers);
+    if (request.selfDecrypting) {
+        if (const std::optional<int> failed = useStub(context, volumes, options.stub))
+            return *failed;
+    }
+    EntryList list;
+    list.ChainInit();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (const int status = addPath(context, port, list, words[i]))
+            return status;
+    }
+    if (pathExists(request.archiveName) &&
+        port.ShowMessageBox("Archive " + request.archiveName + " already exists. Replace it with new archive?",
+                            kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution) != kButtonYes)
+        return kExitFailed;
+    if (!PrepareArchiveWrite(port, list, buffers, false, request.compress, request.wipe, request.wipeRounds))
+        return kExitFailed;
+    if (const int status = readCommandKey(context, keyRequest, keySpan)) {
+        buffers.releaseB();
+        return status;
+    }
+    if (!makeFreshVector(context.cipher, vector)) {
+        SecureZero(key.data(), key.size());
+        buffers.releaseB();
+        return reportFailure(context, "the system's random source failed; nothing was encrypted");
+    }
+    KeySet keys(context.cipher);
+    ArchiveWriter writer(servicesFor(context, port, keySpan, vector, volumes, buffers, list, keys));
+    const ArchiveWriteOutcome outcome = writer.WriteArchive(request, nullptr);
+    WipeString(request.comment);
+    list.ChainClear();
+    return statusOf(outcome);
+}
+
+// ENTRY arguments name stored paths; a folder may be named without its trailing '/'.
+std::optional<std::string> storedPath(const EntryList& list, const std::string& name)
+{
+    if (list.findFirst(name) != nullptr)
+        return name;
+    if (!name.ends_with('/') && list.findFirst(name + "/") != nullptr)
+        return name + "/";
+    return std::nullopt;
+}
+
+std::string withExtension(const std::string& name, const char* extension)
+{
+    fs::path path(name);
+    path.replace_extension(extension);
+    return path.string();
+}
+
+int runUpdate(CommandContext& context)
+{
+    const std::vector<std::string>& words = context.args.positionals();
+    if (words.size() != 1 || words[0].empty())
+        return reportUsage(context, "update needs exactly one ARCHIVE");
+    if (const std::optional<std::string> problem = checkKeyOptions(context.args, KeyRequest::forDecryption()))
+        return reportUsage(context, *problem);
+    if (context.args.has("sfx") && context.args.has("no-sfx"))
+        return reportUsage(context, "give either --sfx or --no-sfx");
+    CommonWriteOptions options;
+    if (const std::optional<int> usage = readCommonOptions(context, options))
+        return *usage;
+
+    OpenedArchive archive(context);
+    if (const int status = archive.open(absoluteName(words[0]), ArchiveOpenMode::Update))
+        return status;
+    OpenArchiveState& state = archive.state();
+    // Writing under another name makes a new archive beside the old one, which stays.
+    ArchiveWriteInteraction port(context, context.args.has("keep-old") || context.args.has("to"));
+    EntryList& list = archive.list();
+
+    std::vector<std::string> removed;
+    std::vector<std::string> overwritten;
+    for (const auto& [option, into] : {std::pair{"remove", &removed}, std::pair{"overwrite", &overwritten}}) {
+        for (const std::string& name : context.args.values(option)) {
+            const std::optional<std::string> path = storedPath(list, name);
+            if (!path)
+                return reportFailure(context, "no entry " + name + " in the archive");
+            into->push_back(*path);
+        }
+    }
+    ApplyLineRule(list, LineRule::Disqualify, removed);
+    ApplyLineRule(list, LineRule::Overwrite, overwritten);
+    for (const std::string& path : context.args.values("add")) {
+        if (const int status = addPath(context, port, list, path))
+            return status;
+    }
+
+    ArchiveWriteRequest request;
+    request.archiveName = state.name;
+    request.selfDecrypting = state.selfDecrypting;
+    if (context.args.has("sfx") || context.args.has("no-sfx")) {
+        request.selfDecrypting = context.args.has("sfx");
+        if (request.selfDecrypting != state.selfDecrypting)
+            request.archiveName = withExtension(state.name, request.selfDecrypting ? ".exe" : ".dat");
+    }
+    if (const std::optional<std::string> target = context.args.value("to"))
+        request.archiveName = absoluteName(*target);
+    if (IsSelfDecryptingName(request.archiveName) != request.selfDecrypting)
+        return reportUsage(context, "Self-decrypting archive must have .EXE extension (e.g. arch1.exe). Standard "
+                                    "archive must have extension different than .EXE (e.g. arch1.dat)");
+    request.volumeSize = state.volumeSize;
+    if (request.selfDecrypting && request.volumeSize < 800'000)
+        return reportUsage(context, "Single file of self-decrypting archive must have size of at least 0.8 MB");
+    request.comment = state.comment;
+    request.wipe = options.wipe;
+    request.wipeRounds = options.rounds;
+    if (request.selfDecrypting) {
+        if (const std::optional<int> failed = useStub(context, archive.volumes(), options.stub))
+            return *failed;
+    }
+    if (request.archiveName != state.name && pathExists(request.archiveName) &&
+        port.ShowMessageBox("Archive " + request.archiveName + " already exists. Replace it with new archive?",
+                            kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution) != kButtonYes)
+        return kExitFailed;
+
+    if (!PrepareArchiveWrite(port, list, archive.buffers(), true, state.compressed, request.wipe, request.wipeRounds))
+        return kExitFailed;
+    const ArchiveCrypto crypto = archive.crypto();
+    if (!makeFreshVector(context.cipher, crypto.vector)) {
+        archive.buffers().releaseB();
+        return reportFailure(context, "the system's random source failed; nothing was encrypted");
+    }
+    KeySet keys(context.cipher);
+    ArchiveWriter writer(servicesFor(context, port, archive.key(), crypto.vector, archive.volumes(), archive.buffers(),
+                                     list, keys));
+    const ArchiveWriteOutcome outcome = writer.WriteArchive(request, &state);
+    WipeString(request.comment);
+    return statusOf(outcome);
+}
+
+std::vector<OptionSpec> withKeys(std::vector<OptionSpec> options, const KeyRequest& keys)
+{
+    const std::vector<OptionSpec> keyOptions = KeyOptionSpecs(keys);
+    options.insert(options.end(), keyOptions.begin(), keyOptions.end());
+    return options;
+}
+
+const OptionSpec kWipeAfter{0, "wipe-after", true, "ROUNDS",
+                            "wipe the files that were encrypted correctly, in ROUNDS rounds (1 to 99)"};
+const OptionSpec kStub{0, "stub", true, "FILE",
+                       "the decrypting stub put in front of a self-decrypting (.exe) archive; default: $ZORV_STUB"};
+
+} // namespace
+
+void RegisterArchiveWriteCommands(CommandRegistry& registry)
+{
+    registry.add({{"create"},
+                  "ARCHIVE PATH...",
+                  "Encrypt folders and files into a new archive (.exe: self-decrypting)",
+                  withKeys({{'c', "compress", false, "", "compress the files with zlib before encrypting them"},
+                            {'v', "volume-size", true, "SIZE",
+                             "split into volumes of at most SIZE bytes (KB, MB, GB of 1,000; default none)"},
+                            {0, "comment", true, "TEXT", "store TEXT as the archive's comment"},
+                            {0, "comment-file", true, "FILE", "store the content of FILE as the comment"},
+                            kWipeAfter, kStub},
+                           KeyRequest::forEncryption({})),
+                  runCreate});
+    registry.add({{"update"},
+                  "ARCHIVE",
+                  "Add, overwrite and remove entries; the archive is written anew and verified",
+                  withKeys({{0, "add", true, "PATH", "add a file or folder (repeatable)"},
+                            {0, "overwrite", true, "ENTRY",
+                             "encrypt the entry again from its stored path (repeatable)"},
+                            {0, "remove", true, "ENTRY", "leave the entry out (repeatable)"},
+                            {0, "to", true, "NEW_NAME", "write the updated archive under another name"},
+                            {0, "sfx", false, "", "make it self-decrypting (.exe)"},
+                            {0, "no-sfx", false, "", "make it a standard archive (.dat)"},
+                            {0, "keep-old", false, "",
+                             "keep the archive from before the update (as ~NAME); always kept with --to"},
+                            kWipeAfter, kStub},
+                           KeyRequest::forDecryption()),
+                  runUpdate});
+}
+
+} // namespace zorv::cli

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "ArchiveWriterFixture.h"
+#include "platform/FaultInjection.h"
+#include "platform/FileSystem.h"
+
+namespace zorv::test {
+namespace {
+
+class ArchiveCreateTest : public ArchiveWriterFixture {
+protected:
+    void makeSources()
+    {
+        m_a = RandomBytes(300'000, 1);
+        m_b = TextBytes(70'000);
+        m_note = TextBytes(1'000);
+        makeFile("docs/a.bin", m_a);
+        makeFile("docs/sub/b.txt", m_b);
+        makeFile("docs/empty.txt", {});
+        makeFolder("docs/hollow");
+        makeFile("note.txt", m_note);
+        select({"docs/", "note.txt"});
+    }
+
+    void expectExtracted(const std::string& out)
+    {
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(ReadWholeFile(out + "/docs/a.bin"), m_a);
+        EXPECT_EQ(ReadWholeFile(out + "/docs/sub/b.txt"), m_b);
+        EXPECT_TRUE(pathExists(out + "/docs/empty.txt"));
+        EXPECT_TRUE(ReadWholeFile(out + "/docs/empty.txt").empty());
+        EXPECT_TRUE(isFolder(out + "/docs/hollow"));
+        EXPECT_EQ(ReadWholeFile(out + "/note.txt"), m_note);
+    }
+
+    Bytes m_a, m_b, m_note;
+};
+
+// compressed, split into volumes, comment, self-decrypting
+class ArchiveCreateLayoutTest : public ArchiveCreateTest,
+                                public ::testing::WithParamInterface<std::tuple<bool, bool, bool, bool>> {};
+
+TEST_P(ArchiveCreateLayoutTest, WrittenArchiveVerifiesAndExtractsIdentically)
+{
+    const auto [compressed, split, withComment, selfDecrypting] = GetParam();
+    makeSources();
+    ArchiveWriteRequest wanted = request(selfDecrypting ? "arch1.exe" : "arch1.dat");
+    wanted.compress = compressed;
+    wanted.volumeSize = split ? (selfDecrypting ? 800'000 : 100'000) : kNoVolumeLimit;
+    if (withComment)
+        wanted.comment = "Tax papers\r\nof 2024";
+
+    const ArchiveWriteOutcome outcome = create(wanted);
+
+    EXPECT_EQ(outcome.end, ArchiveWriteEnd::Finished);
+    EXPECT_EQ(outcome.archiveName, wanted.archiveName);
+    EXPECT_EQ(lastMessage(), "Encryption and verification of archive successful");
+    EXPECT_EQ(pathExists(wanted.archiveName + "1"), split);
+    if (selfDecrypting) {
+        const Bytes main = ReadWholeFile(wanted.archiveName);
+        ASSERT_GE(main.size(), m_stub.size());
+        EXPECT_TRUE(std::equal(m_stub.begin(), m_stub.end(), main.begin()));
+    }
+    ASSERT_EQ(m_shownInformation.size(), 1u);
+    EXPECT_EQ(m_shownInformation[0].compression, compressed ? "YES" : "NO");
+    EXPECT_EQ(m_shownInformation[0].comment, wanted.comment);
+
+    // Every encrypted file carries the mark the wipe after writing relies on.
+    for (const SelectionEntry* entry = m_list.head(); entry != nullptr; entry = entry->next()) {
+        if (isFileKind(entry->kind())) {
+            EXPECT_EQ(entry->pendingScan(), kScanEncrypted) << entry->path();
+        }
+    }
+    std::string comment;
+    const std::string out = extractAll(wanted.archiveName, selfDecrypting, &comment);
+    expectExtracted(out);
+    EXPECT_EQ(comment, wanted.comment);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ArchiveCreateLayoutTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool(), ::testing::Bool(),
+                                            ::testing::Bool()));
+
+TEST_F(ArchiveCreateTest, FolderSizesAndProgressFollowTheFiles)
+{
+    makeSources();
+    const ArchiveWriteOutcome outcome = create(request("arch1.dat"));
+    ASSERT_EQ(outcome.end, ArchiveWriteEnd::Finished);
+    EXPECT_EQ(m_port.progressHeadlines().at(1), "Encryption of files...");
+    const SelectionEntry* docs = m_list.findFirst(source("docs/"));
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->size(), 370'000);
+    EXPECT_EQ(m_shownInformation.at(0).count, "1"); // volumes
+}
+
+TEST_F(ArchiveCreateTest, FileReplacedByItsFolderIsStoredOnce)
+{
+    m_a = RandomBytes(3'000, 3);
+    makeFile("docs/a.bin", m_a);
+    select({"docs/a.bin"});
+    select({"docs/"}); // the folder's own walk takes over the file
+    const ArchiveWriteRequest wanted = request("arch1.dat");
+    ASSERT_EQ(create(wanted).end, ArchiveWriteEnd::Finished);
+    const std::string out = extractAll(wanted.archiveName);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(ReadWholeFile(out + "/docs/a.bin"), m_a);
+    m_list.ChainInit();
+    openForUpdate(wanted.archiveName);
+    EXPECT_EQ(m_list.count(), 2u); // docs/ and docs/a.bin, nothing else
+}
+
+TEST_F(ArchiveCreateTest, ConfirmedBreakAbortsAndDeletesEveryVolume)
+{
+    makeSources();
+    m_port.abortAtProgressCall(12);
+    m_port.expectQuestion("Are you sure to break operation?", kButtonBreak);
+    ArchiveWriteRequest wanted = request("arch1.dat");
+    wanted.volumeSize = 100'000;
+    const ArchiveWriteOutcome outcome = create(wanted);
+    EXPECT_EQ(outcome.end, ArchiveWriteEnd::Aborted);
+    EXPECT_EQ(lastMessage(), "Encryption aborted");
+    EXPECT_FALSE(pathExists(wanted.archiveName));
+    EXPECT_FALSE(pathExists(wanted.archiveName + "1"));
+}
+
+TEST_F(ArchiveCreateTest, FailedTestOpenOffersDeletion)
+{
+    for (const int answer : {kButtonOk, kButtonCancel}) {
+        SCOPED_TRACE(answer);
+        m_list.ChainInit();
+        makeSources();
+        const ArchiveWriteRequest wanted = request("arch1.dat");
+        // The archive is damaged between writing and verification.
+        m_port.onHeadline = [&](const std::string& headline) {
+            if (headline.starts_with("Verification"))
+                FlipByte(wanted.archiveName, static_cast<std::int64_t>(fileSize(wanted.archiveName).value()) - 3);
+        };
+        m_port.expectQuestion(
+            "Errors in test-open of archive " + wanted.archiveName + ". The archive will be deleted...", answer);
+        const ArchiveWriteOutcome outcome = create(wanted);
+        m_port.onHeadline = nullptr;
+        EXPECT_EQ(outcome.end, ArchiveWriteEnd::TestOpenFailed);
+        EXPECT_EQ(pathExists(wanted.archiveName), answer == kButtonCancel);
+        EXPECT_TRUE(m_shownInformation.empty());
+    }
+}
+
+TEST_F(ArchiveCreateTest, SpaceWarningAnsweredOkWritesNothing)
+{
+    makeSources();
+    m_freeSpace = 1'000;
+    const ArchiveWriteRequest wanted = request("arch1.dat");
+    m_port.expectQuestion({}, kButtonOk);
+    const ArchiveWriteOutcome outcome = create(wanted);
+    EXPECT_EQ(outcome.end, ArchiveWriteEnd::Declined);
+    EXPECT_FALSE(pathExists(wanted.archiveName));
+    EXPECT_TRUE(messageTexts().front().starts_with("Not enough free space on drive /data:. To create archive, "));
+}
+
+TEST_F(ArchiveCreateTest, WipeAfterEncryptionRemovesWhatWasEncrypted)
+{
+    makeSources();
+    ArchiveWriteRequest wanted = request("arch1.dat");
+    wanted.wipe = true;
+    wanted.wipeRounds = 2;
+    m_port.expectQuestion(
+        "Are you sure to wipe selected files unrecoverably after they are encrypted? Number of wipe rounds: 2",
+        kButtonYes);
+    m_port.expectQuestion("Encrypted files will be WIPED. Continue?", kButtonYes);
+    const ArchiveWriteOutcome outcome = create(wanted);
+    EXPECT_EQ(outcome.end, ArchiveWriteEnd::Finished);
+    EXPECT_EQ(outcome.wipe, ArchiveWipeEnd::Done);
+    EXPECT_EQ(lastMessage(), "Wiping files with 2 rounds successful");
+    EXPECT_FALSE(pathExists(source("docs/a.bin")));
+    EXPECT_FALSE(pathExists(source("note.txt")));
+    expectExtracted(extractAll(wanted.archiveName));
+}
+
+TEST_F(ArchiveCreateTest, WipeDeclinedAfterWritingIsReported)
+{
+    makeSources();
+    ArchiveWriteRequest wanted = request("arch1.dat");
+    wanted.wipe = true;
+    m_port.expectQuestion({}, kButtonYes);
+    m_port.expectQuestion("Encrypted files will be WIPED. Continue?", kButtonNo);
+    const ArchiveWriteOutcome outcome = create(wanted);
+    EXPECT_EQ(outcome.wipe, ArchiveWipeEnd::Aborted);
+    EXPECT_EQ(lastMessage(), "Wiping files aborted");
+    EXPECT_TRUE(pathExists(source("note.txt")));
+}
+
+} // namespace
+} // namespace zorv::test
