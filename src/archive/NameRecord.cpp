@@ -14,14 +14,20 @@ std::size_t NameRecordSize(const NameRecord& record)
 
 std::size_t EncodeNameRecord(const NameRecord& record, std::uint8_t* out)
 {
-    const std::size_t p = record.path.size();
+    return EncodeNameRecordFields(record.path, record.kind, record.size, record.offset, out);
+}
+
+std::size_t EncodeNameRecordFields(std::string_view path, int kind, std::int64_t size, std::int64_t offset,
+                                   std::uint8_t* out)
+{
+    const std::size_t p = path.size();
     if (p > kMaxNamePathLength)
         return 0;
     storeU16(out, static_cast<std::uint16_t>(p));
-    std::memcpy(out + 2, record.path.data(), p);
-    out[2 + p] = static_cast<std::uint8_t>(record.kind);
-    storeI64(out + 3 + p, record.size);
-    storeI64(out + 11 + p, record.offset);
+    std::memcpy(out + 2, path.data(), p);
+    out[2 + p] = static_cast<std::uint8_t>(kind);
+    storeI64(out + 3 + p, size);
+    storeI64(out + 11 + p, offset);
     return p + kNameRecordOverhead;
 }
 

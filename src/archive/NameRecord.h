@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorv {
@@ -23,6 +24,9 @@ std::size_t NameRecordSize(const NameRecord& record);
 // Writes the plain record at out, which must hold NameRecordSize bytes. Returns the
 // number of bytes written, or 0 when the path is longer than 65,535 bytes.
 std::size_t EncodeNameRecord(const NameRecord& record, std::uint8_t* out);
+// The same from the record's fields, for writers that borrow the path.
+std::size_t EncodeNameRecordFields(std::string_view path, int kind, std::int64_t size, std::int64_t offset,
+                                   std::uint8_t* out);
 
 enum class NameRecordParse {
     Ok,        // one record was taken

@@ -1,9 +1,6 @@
 #include "archive/NameRecordSource.h"
 
-#include <cstring>
 
-#include "archive/ArchiveConstants.h"
-#include "archive/LittleEndian.h"
 #include "list/EntryList.h"
 #include "list/SelectionEntry.h"
 
@@ -46,15 +43,7 @@ bool EntryListNameRecordSource::next(NameRecordView& record)
 
 std::size_t EncodeNameRecordView(const NameRecordView& record, std::uint8_t* out)
 {
-    const std::size_t p = record.path.size();
-    if (p > kMaxNamePathLength)
-        return 0;
-    storeU16(out, static_cast<std::uint16_t>(p));
-    std::memcpy(out + 2, record.path.data(), p);
-    out[2 + p] = static_cast<std::uint8_t>(record.kind);
-    storeI64(out + 3 + p, record.size);
-    storeI64(out + 11 + p, record.offset);
-    return p + kNameRecordOverhead;
+    return EncodeNameRecordFields(record.path, record.kind, record.size, record.offset, out);
 }
 
 } // namespace zorv
