@@ -2,7 +2,7 @@
 
 #include "archive/OpenArchiveState.h"
 #include "archive/VolumeNames.h"
-#include "list/SizeText.h"
+#include "interaction/SizeText.h"
 
 namespace zorv {
 

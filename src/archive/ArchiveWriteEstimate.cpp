@@ -5,7 +5,7 @@
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
 #include "list/ListCounters.h"
-#include "list/SizeText.h"
+#include "interaction/SizeText.h"
 
 namespace zorv {
 

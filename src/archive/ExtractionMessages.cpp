@@ -1,6 +1,6 @@
 #include "archive/ExtractionMessages.h"
 
-#include "list/SizeText.h"
+#include "interaction/SizeText.h"
 
 namespace zorv::extraction_text {
 

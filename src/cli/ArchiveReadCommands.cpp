@@ -20,7 +20,7 @@
 #include "cli/OpenedArchive.h"
 #include "keys/SecureBuffer.h"
 #include "list/EntryList.h"
-#include "list/SizeText.h"
+#include "interaction/SizeText.h"
 
 namespace zorv::cli {
 

@@ -1,6 +1,6 @@
 #include "list/ListCounters.h"
 
-#include "list/SizeText.h"
+#include "interaction/SizeText.h"
 
 namespace zorv {
 

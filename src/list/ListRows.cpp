@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "list/PathRelation.h"
-#include "list/SizeText.h"
+#include "interaction/SizeText.h"
 
 namespace zorv {
 

@@ -10,7 +10,7 @@
 #include "cli/KeyPrompt.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/KeySet.h"
-#include "list/SizeText.h"
+#include "interaction/SizeText.h"
 
 namespace zorv::cli {
 void RegisterArchiveReadCommands(CommandRegistry& registry);

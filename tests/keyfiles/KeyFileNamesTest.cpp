@@ -7,7 +7,6 @@
 #include "KeyFileTestSupport.h"
 #include "keys/files/KeyFileFormat.h"
 #include "keys/files/KeyFileNames.h"
-#include "keys/files/KeyFileSizeText.h"
 
 namespace zorv {
 namespace {
@@ -125,26 +124,6 @@ TEST(KeyFileNames, TextExtensionAndProposedNames)
         test::writeFile(folder.file("param" + std::to_string(k)), "x");
     EXPECT_EQ(proposedKeyFileName(folder.path(), false), "param");
     EXPECT_EQ(proposedKeyLoadName(3), "param3");
-}
-
-TEST(KeyFileSizeText, UnitsAndRounding)
-{
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {-1, "--"},
-        {0, "0 B"},
-        {999, "999 B"},
-        {1000, "1.00 KB"},
-        {9999, "10.00 KB"},
-        {10000, "10.0 KB"},
-        {250880, "251 KB"},
-        {1005, "1.01 KB"},
-        {1234567, "1.23 MB"},
-        {99999999, "100.0 MB"},
-        {5000000000, "5.00 GB"},
-        {123456789012345, "123 TB"},
-    };
-    for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(keyFileSizeText(bytes), text) << bytes;
 }
 
 } // namespace

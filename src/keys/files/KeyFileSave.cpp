@@ -7,7 +7,7 @@
 #include "interaction/Interaction.h"
 #include "keys/files/KeyCopyWriter.h"
 #include "keys/files/KeyFileNames.h"
-#include "keys/files/KeyFileSizeText.h"
+#include "interaction/SizeText.h"
 #include "keys/files/KeyFileVerification.h"
 #include "keys/files/KeyFileWipe.h"
 #include "keys/files/SavedKeysList.h"
@@ -75,8 +75,8 @@ std::string existingFileQuestion(const std::string& name)
 std::string notEnoughSpaceMessage(const SaveTarget& target, int copies, std::int64_t required, std::int64_t available)
 {
     const char* keys = copies == 1 ? "key" : "keys";
-    return "Not enough free space on drive " + target.drive + ":. To save " + keys + ", " + keyFileSizeText(required) +
-           " is required and only " + keyFileSizeText(available) + " is available. Free space on this drive or save " +
+    return "Not enough free space on drive " + target.drive + ":. To save " + keys + ", " + SizeText(required) +
+           " is required and only " + SizeText(available) + " is available. Free space on this drive or save " +
            keys + " on different drive";
 }
 

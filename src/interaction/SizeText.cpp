@@ -1,4 +1,4 @@
-#include "list/SizeText.h"
+#include "interaction/SizeText.h"
 
 namespace zorv {
 
