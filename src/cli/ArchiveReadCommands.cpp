@@ -168,16 +168,16 @@ void RegisterArchiveReadCommands(CommandRegistry& registry)
 {
     registry.add({{"list"},
                   "ARCHIVE",
-                  "List the entries of an archive in archive order",
+                  "list the entries of an archive in archive order",
                   withKeyOptions({{0, "long", false, "", "add the size text and the data position"},
                                   {0, "json", false, "", "print one JSON document"}}),
                   runList});
     registry.add({{"info"},
                   "ARCHIVE",
-                  "Show the archive information: volumes, sizes, compression, comment",
+                  "show the archive information: volumes, sizes, compression, comment",
                   withKeyOptions({}),
                   runInfo});
-    registry.add({{"delete"}, "ARCHIVE", "Delete every volume of an archive", withKeyOptions({}), runDelete});
+    registry.add({{"delete"}, "ARCHIVE", "delete every volume of an archive", withKeyOptions({}), runDelete});
 }
 
 } // namespace zorv::cli

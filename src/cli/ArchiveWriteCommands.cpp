@@ -406,7 +406,7 @@ void RegisterArchiveWriteCommands(CommandRegistry& registry)
 {
     registry.add({{"create"},
                   "ARCHIVE PATH...",
-                  "Encrypt folders and files into a new archive (.exe: self-decrypting)",
+                  "encrypt folders and files into a new archive (.exe: self-decrypting)",
                   withKeys({{'c', "compress", false, "", "compress the files with zlib before encrypting them"},
                             {'v', "volume-size", true, "SIZE",
                              "split into volumes of at most SIZE bytes (KB, MB, GB of 1,000; default none)"},
@@ -417,7 +417,7 @@ void RegisterArchiveWriteCommands(CommandRegistry& registry)
                   runCreate});
     registry.add({{"update"},
                   "ARCHIVE",
-                  "Add, overwrite and remove entries; the archive is written anew and verified",
+                  "add, overwrite and remove entries; the archive is written anew and verified",
                   withKeys({{0, "add", true, "PATH", "add a file or folder (repeatable)"},
                             {0, "overwrite", true, "ENTRY",
                              "encrypt the entry again from its stored path (repeatable)"},

@@ -225,12 +225,12 @@ void RegisterExtractCommands(CommandRegistry& registry)
 {
     registry.add({{"verify"},
                   "ARCHIVE [ENTRY...]",
-                  "Decrypt and authenticate entries without writing anything",
+                  "decrypt and authenticate entries without writing anything",
                   withKeyOptions({}),
                   runVerify});
     registry.add({{"extract"},
                   "ARCHIVE [ENTRY...]",
-                  "Decrypt entries below a folder (--to) or to their stored paths (--original)",
+                  "decrypt entries below a folder (--to) or to their stored paths (--original)",
                   withKeyOptions({{'o', "to", true, "DIR", "extract below DIR, each top-level item keeping its name"},
                                   {0, "original", false, "", "extract to the stored paths"}}),
                   runExtract});
