@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveTrailerWriter.h"
 #include "archive/FilePipeline.h"
@@ -33,25 +33,12 @@
 namespace {
 
 using namespace zorv;
+using bench::peakMegabytes;
+using bench::QuietInteraction;
 
 constexpr std::int64_t kFileSize = 256LL * 1024 * 1024;
 
-class QuietInteraction : public Interaction {
-protected:
-    int presentMessageBox(const std::string&, int buttons, MessageKind) override
-    {
-        return (buttons & kButtonBreak) != 0 ? kButtonBreak : (buttons & -buttons);
-    }
-    void presentInformation(const std::string&) override {}
-    void presentProgress(ProgressEvent) override {}
-};
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // The engine objects of one archive slot, under a fixed key.
 struct Engine {
@@ -226,17 +213,7 @@ BENCHMARK(BM_VerifyCompressed256MiB)->Unit(benchmark::kMillisecond)->UseRealTime
 // the size the reader uses.
 void BM_ZorvDecryptMac256MiB(benchmark::State& state)
 {
-    ZorvCipher cipher;
-    std::array<std::uint8_t, 64> key{11, 22, 33};
-    std::array<std::uint8_t, 16> vector{1, 2, 3};
-    std::vector<std::uint8_t> piece(256'000, 0x5A);
-    for (auto _ : state) {
-        cipher.ZorvInitKeyIv(key.data(), 64, vector.data(), 16);
-        for (std::int64_t done = 0; done < kFileSize; done += static_cast<std::int64_t>(piece.size()))
-            cipher.ZorvDecryptMac(piece.data(), piece.size());
-        cipher.ZorvMacFinal();
-        benchmark::DoNotOptimize(piece.data());
-    }
+    bench::RunCipherCeiling<&ZorvCipher::ZorvDecryptMac>(state, kFileSize);
     state.SetBytesProcessed(state.iterations() * kFileSize);
     state.counters["peak_MB"] = peakMegabytes();
 }

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
+#include "BenchSupport.h"
 #include "archive/ArchiveTrailerWriter.h"
 #include "archive/FilePipeline.h"
 #include "archive/NameRecordSource.h"
@@ -37,24 +37,14 @@
 namespace {
 
 using namespace zorv;
+using bench::peakMegabytes;
+using bench::QuietInteraction;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kMiB = 1024 * 1024;
 constexpr std::int64_t kVolumeSize = 1'000'000'000'000;
 
-class QuietInteraction : public Interaction {
-protected:
-    int presentMessageBox(const std::string&, int buttons, MessageKind) override { return buttons & -buttons; }
-    void presentInformation(const std::string&) override {}
-    void presentProgress(ProgressEvent) override {}
-};
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 std::string environment(const char* name)
 {
@@ -230,17 +220,7 @@ void BM_ArchiveFile(benchmark::State& state)
 void BM_ZorvEncryptMac(benchmark::State& state)
 {
     const std::int64_t size = 256 * kMiB;
-    ZorvCipher cipher;
-    std::array<std::uint8_t, 64> key{11, 22, 33};
-    std::array<std::uint8_t, 16> vector{1, 2, 3};
-    std::vector<std::uint8_t> piece(256'000, 0x5A);
-    for (auto _ : state) {
-        cipher.ZorvInitKeyIv(key.data(), 64, vector.data(), 16);
-        for (std::int64_t done = 0; done < size; done += static_cast<std::int64_t>(piece.size()))
-            cipher.ZorvEncryptMac(piece.data(), piece.size());
-        cipher.ZorvMacFinal();
-        benchmark::DoNotOptimize(piece.data());
-    }
+    bench::RunCipherCeiling<&ZorvCipher::ZorvEncryptMac>(state, size);
     report(state, size);
 }
 
