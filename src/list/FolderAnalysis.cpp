@@ -3,6 +3,7 @@
 #include <string>
 
 #include "interaction/Interaction.h"
+#include "list/FolderListingAhead.h"
 #include "list/PathRelation.h"
 #include "platform/FileSystem.h"
 
@@ -21,14 +22,17 @@ public:
         m_path.reserve(kPathRoom);
         m_scratch.reserve(kPathRoom);
         m_path.assign(path);
-        const std::int64_t total = step(true);
+        FolderListingAhead listings(path, FolderListingAhead::defaultHelpers());
+        m_listings = &listings;
+        const std::int64_t total = step(listings.root(), true);
+        m_listings = nullptr;
         WipeString(m_path);
         WipeString(m_scratch);
         return total;
     }
 
 private:
-    std::int64_t step(bool top);
+    std::int64_t step(FolderListingAhead::Folder& folder, bool top);
     SelectionEntry* registerFolder();
     void registerFile(std::int64_t size);
     bool belowFreshRoot(const std::string& path) const
@@ -44,9 +48,10 @@ private:
     const int m_mode;
     std::string m_path;
     std::string m_scratch;
+    FolderListingAhead* m_listings = nullptr;
 };
 
-std::int64_t FolderWalk::step(bool top)
+std::int64_t FolderWalk::step(FolderListingAhead::Folder& folder, bool top)
 {
     if (m_port.AbortRequested()) {
         return 0;
@@ -54,10 +59,11 @@ std::int64_t FolderWalk::step(bool top)
     m_port.ProgressDetail(m_path);
     SelectionEntry* folderEntry = top ? nullptr : registerFolder();
 
-    Result<std::vector<FolderEntry>> listing = listFolder(m_path.empty() ? std::string(1, kPathSeparator) : m_path);
+    const Result<std::vector<FolderEntry>>& listing = m_listings->listing(folder);
     std::int64_t total = 0;
     if (listing) {
         const std::size_t length = m_path.size();
+        std::size_t subfolders = 0;
         for (const FolderEntry& item : listing.value()) {
             if (m_port.AbortRequested() || !m_list.memoryFlag()) {
                 break;
@@ -66,7 +72,7 @@ std::int64_t FolderWalk::step(bool top)
             if (item.kind == EntryKind::Folder) {
                 m_path.push_back(kPathSeparator);
                 m_path.append(item.name);
-                itemSize = step(false);
+                itemSize = step(m_listings->subfolder(folder, subfolders++), false);
             } else if (item.kind == EntryKind::File || item.kind == EntryKind::LinkToFile) {
                 m_path.push_back(kPathSeparator);
                 m_path.append(item.name);
@@ -76,10 +82,8 @@ std::int64_t FolderWalk::step(bool top)
             m_path.resize(length);
             total += itemSize;
         }
-        for (FolderEntry& item : listing.value()) {
-            WipeString(item.name);
-        }
     }
+    m_listings->release(folder);
     if (folderEntry != nullptr) {
         // Noted: an aborted add gives a folder that was on the list before its old size back.
         m_list.setSizeNoted(*folderEntry, total);

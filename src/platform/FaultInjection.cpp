@@ -88,6 +88,11 @@ void disarmFaults()
     s.plans.fill(FaultPlan{});
 }
 
+bool fileOperationsWatched()
+{
+    return detail::g_fileOperationsWatched.load(std::memory_order_relaxed);
+}
+
 FaultGuard::FaultGuard()
 {
     startCountingFileOperations();

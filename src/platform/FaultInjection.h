@@ -51,6 +51,10 @@ std::uint64_t fileOperationCount(FileOperation operation);
 // Removes every plan and stops counting; the layer runs at full speed again.
 void disarmFaults();
 
+// True while calls are counted or a fault is armed. Work that would spread its calls over
+// several threads makes them on one thread then, so that "the n-th call" stays one call.
+bool fileOperationsWatched();
+
 // Arms on construction, disarms everything on destruction. The default constructor
 // only counts. Guards do not nest: the first one to go disarms everything.
 class [[nodiscard]] FaultGuard {
