@@ -275,7 +275,10 @@ std::string EntryList::checkIndexes() const
         return "chain count, head or tail out of step";
     }
     std::size_t inIndex = 0;
-    m_index.forEachNodeChildrenFirst([&](const PathIndexNode& node) { inIndex += node.entries().size(); });
+    m_index.forEachNodeChildrenFirst([&](const PathIndexNode& node, NodeScratch) {
+        inIndex += node.entries().size();
+        return NodeScratch{};
+    });
     if (inIndex != indexed) {
         return "index holds " + std::to_string(inIndex) + " entries, the chain " + std::to_string(indexed);
     }

@@ -11,8 +11,8 @@ namespace {
 template <typename CountsFile, typename TakesSum>
 void sumIntoFolders(EntryList& list, CountsFile countsFile, TakesSum takesSum)
 {
-    list.index().forEachNodeChildrenFirst([&](const PathIndexNode& node) {
-        const std::int64_t inside = node.scratchSum;
+    list.index().forEachNodeChildrenFirst([&](const PathIndexNode& node, NodeScratch below) {
+        const std::int64_t inside = below.sum;
         std::int64_t here = inside;
         for (SelectionEntry* entry : node.entries()) {
             if (entry->kind() == kKindFile && countsFile(*entry)) {
@@ -21,7 +21,7 @@ void sumIntoFolders(EntryList& list, CountsFile countsFile, TakesSum takesSum)
                 entry->setSize(inside);
             }
         }
-        node.parent()->scratchSum += here;
+        return NodeScratch{0, here};
     });
 }
 

@@ -241,7 +241,7 @@ PathIndexNode* PathIndex::findOrCreate(std::string_view key)
             made->m_hash = hashOf(made->m_key);
             tableInsert(made);
             made->m_parent = parent;
-            made->m_slotInParent = parent->m_children.size();
+            made->m_slotInParent = static_cast<std::uint32_t>(parent->m_children.size());
             parent->m_children.push_back(made);
             parent = made;
             made = nullptr;

@@ -12,6 +12,13 @@
 
 namespace zorv {
 
+// What a pass over the tree carries from the nodes below a node up to it: state bits
+// OR-ed together, byte counts added.
+struct NodeScratch {
+    std::uint64_t mask = 0;
+    std::int64_t sum = 0;
+};
+
 // One path in the index: the entries that carry exactly this path, and the paths directly
 // inside it. A node exists for every indexed path and for every folder that holds one.
 class PathIndexNode {
@@ -33,11 +40,6 @@ public:
                                      : std::span<SelectionEntry* const>(m_moreEntries);
     }
 
-    // Scratch space for one pass over the tree (masks, sums), zero when the pass reaches
-    // the node; a pass adds what a node holds into its parent's.
-    mutable std::uint64_t scratchMask = 0;
-    mutable std::int64_t scratchSum = 0;
-
 private:
     friend class PathIndex;
 
@@ -52,7 +54,10 @@ private:
     // Place in the node blocks; a node always comes after its parent.
     std::size_t m_order = 0;
     PathIndexNode* m_parent = nullptr;
-    std::size_t m_slotInParent = 0;
+    std::uint32_t m_slotInParent = 0;
+    // What the nodes below passed up in the pass numbered m_scratchPass; older values are stale.
+    mutable std::uint32_t m_scratchPass = 0;
+    mutable NodeScratch m_scratch;
     std::vector<PathIndexNode*> m_children;
     // Nearly every path has one entry: it is held here, and only more than one in the vector.
     SelectionEntry* m_firstEntry = nullptr;
@@ -91,8 +96,9 @@ public:
     // visit(entry) for every entry whose path p gives PathRelation(path, p) 2: the folders
     // that hold path, innermost first.
     template <typename Visit> void forEachEnclosing(std::string_view path, Visit&& visit) const;
-    // visit(node) for every node of the tree, each after all nodes below it, with every
-    // scratch value zeroed first. Reads the node blocks backwards in one sweep.
+    // up = visit(node, inside) for every node of the tree, each after all nodes below it:
+    // inside is what the node's children passed up (masks OR-ed, sums added), up what the
+    // node passes to its parent. Reads the node blocks backwards in one sweep.
     template <typename Visit> void forEachNodeChildrenFirst(Visit&& visit) const;
 
     // "" when every node is linked and sorted as it should be, else what is wrong.
@@ -124,6 +130,8 @@ private:
     std::size_t m_nodeCount = 0;
     std::size_t m_tombstones = 0;
     mutable std::string m_foldBuffer;
+    // Numbers the passes, so that no pass has to clear what the one before left in the nodes.
+    mutable std::uint32_t m_scratchPass = 0;
 };
 
 template <typename Visit> void PathIndex::forEachInside(std::string_view path, Visit&& visit) const
@@ -139,7 +147,9 @@ template <typename Visit> void PathIndex::forEachInside(std::string_view path, V
         for (SelectionEntry* entry : node->entries()) {
             visit(*entry);
         }
-        pending.insert(pending.end(), node->children().begin(), node->children().end());
+        // First child on top: nodes are then met in the order they were made, which is the
+        // order they lie in memory.
+        pending.insert(pending.end(), node->children().rbegin(), node->children().rend());
     }
 }
 
@@ -155,20 +165,33 @@ template <typename Visit> void PathIndex::forEachEnclosing(std::string_view path
 template <typename Visit> void PathIndex::forEachNodeChildrenFirst(Visit&& visit) const
 {
     const auto live = [](const PathIndexNode& node) { return !node.m_key.empty(); };
-    m_root.scratchMask = 0;
-    m_root.scratchSum = 0;
-    for (const std::unique_ptr<PathIndexNode[]>& block : m_blocks) {
-        for (std::size_t i = 0; i < kNodesPerBlock; ++i) {
-            block[i].scratchMask = 0;
-            block[i].scratchSum = 0;
+    if (++m_scratchPass == 0) {
+        // After four billion passes the numbers start again: forget every old one.
+        for (const std::unique_ptr<PathIndexNode[]>& block : m_blocks) {
+            for (std::size_t i = 0; i < kNodesPerBlock; ++i) {
+                block[i].m_scratchPass = 0;
+            }
         }
+        m_root.m_scratchPass = 0;
+        m_scratchPass = 1;
     }
+    const std::uint32_t pass = m_scratchPass;
     for (std::size_t b = m_blocks.size(); b > 0; --b) {
         const std::size_t used = b == m_blocks.size() ? m_usedInLastBlock : kNodesPerBlock;
         for (std::size_t i = used; i > 0; --i) {
             const PathIndexNode& node = m_blocks[b - 1][i - 1];
-            if (live(node)) {
-                visit(node);
+            if (!live(node)) {
+                continue;
+            }
+            const NodeScratch inside = node.m_scratchPass == pass ? node.m_scratch : NodeScratch{};
+            const NodeScratch up = visit(node, inside);
+            const PathIndexNode& parent = *node.m_parent;
+            if (parent.m_scratchPass != pass) {
+                parent.m_scratchPass = pass;
+                parent.m_scratch = up;
+            } else {
+                parent.m_scratch.mask |= up.mask;
+                parent.m_scratch.sum += up.sum;
             }
         }
     }

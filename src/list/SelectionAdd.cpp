@@ -305,8 +305,8 @@ void resolveDuplicates(EntryList& list, Interaction& port)
     }
 
     constexpr std::uint64_t kOld = stateBit(0) | stateBit(1) | stateBit(5);
-    list.index().forEachNodeChildrenFirst([&](const PathIndexNode& node) {
-        const std::uint64_t inside = node.scratchMask;
+    list.index().forEachNodeChildrenFirst([&](const PathIndexNode& node, NodeScratch below) {
+        const std::uint64_t inside = below.mask;
         std::uint64_t here = inside;
         for (SelectionEntry* entry : node.entries()) {
             if (entry->kind() == kKindFile) {
@@ -328,7 +328,7 @@ void resolveDuplicates(EntryList& list, Interaction& port)
                 entry->setState(kStatePartly);
             }
         }
-        node.parent()->scratchMask |= here;
+        return NodeScratch{here, 0};
     });
 }
 

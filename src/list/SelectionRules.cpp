@@ -180,9 +180,9 @@ void FolderCleanUp(EntryList& list)
     // 0 below a folder cannot change the answer for that folder.
     constexpr std::uint32_t kOtherThanSelected = ~stateBit(kStateSelected);
     constexpr std::uint32_t kPlanned = stateBit(1) | stateBit(3) | stateBit(4) | stateBit(5) | stateBit(6);
-    list.index().forEachNodeChildrenFirst([&](const PathIndexNode& node) {
-        const auto insideFiles = static_cast<std::uint32_t>(node.scratchMask);
-        const auto insideEntries = static_cast<std::uint32_t>(node.scratchMask >> 32);
+    list.index().forEachNodeChildrenFirst([&](const PathIndexNode& node, NodeScratch below) {
+        const auto insideFiles = static_cast<std::uint32_t>(below.mask);
+        const auto insideEntries = static_cast<std::uint32_t>(below.mask >> 32);
         std::uint32_t files = insideFiles;
         std::uint32_t entries = insideEntries;
         for (SelectionEntry* entry : node.entries()) {
@@ -201,7 +201,7 @@ void FolderCleanUp(EntryList& list)
                 entries |= stateBit(entry->state());
             }
         }
-        node.parent()->scratchMask |= files | (std::uint64_t{entries} << 32);
+        return NodeScratch{files | (std::uint64_t{entries} << 32), 0};
     });
 }
 
