@@ -231,6 +231,12 @@ TEST(FolderSizesTest, SumsOnlyTheFilesThatAreWrittenIntoFoldersThatAreWritten)
     EXPECT_EQ(EntryAt(list, "/t/a/").size(), big + 20);
     EXPECT_EQ(EntryAt(list, "/t/").size(), big + 25);
     EXPECT_EQ(EntryAt(list, "/t/i/").size(), 77);
+
+    // A second pass starts from nothing: no sum of the first is carried over.
+    list.findFirst("/t/a/over")->setState(kStateRemove);
+    UpdateFolderSizes(list);
+    EXPECT_EQ(EntryAt(list, "/t/a/").size(), big);
+    EXPECT_EQ(EntryAt(list, "/t/").size(), big + 5);
 }
 
 } // namespace
