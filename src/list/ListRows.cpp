@@ -118,8 +118,7 @@ std::vector<ListRow> FolderLevelRows(const EntryList& list, ListMode mode, std::
     parent.stateImage = kNoStateImage;
     rows.push_back(std::move(parent));
 
-    std::string prefix(folder);
-    prefix.push_back(kPathSeparator);
+    std::string prefix = JoinPath(folder, "");
     if (const PathIndexNode* node = list.index().find(prefix)) {
         for (const PathIndexNode* child : node->children()) {
             const int shownKind = child->isFolder() ? kKindFolder : kKindFile;

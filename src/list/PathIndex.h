@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "list/PathRelation.h"
 #include "list/SelectionEntry.h"
 
 namespace zorv {
@@ -30,7 +31,7 @@ public:
 
     // The folded path ("" for the root of the index, which holds nothing itself).
     const std::string& key() const { return m_key; }
-    bool isFolder() const { return !m_key.empty() && m_key.back() == '/'; }
+    bool isFolder() const { return EndsWithSeparator(m_key); }
     const PathIndexNode* parent() const { return m_parent; }
     const std::vector<PathIndexNode*>& children() const { return m_children; }
     // Entries with this path, in chain order.

@@ -2,6 +2,16 @@
 
 namespace zorv {
 
+namespace {
+
+// The position of the last separator at or before from, or npos.
+std::size_t lastSeparator(std::string_view path, std::size_t from)
+{
+    return IsForeignPath(path) ? path.find_last_of("/\\", from) : path.rfind(kPathSeparator, from);
+}
+
+} // namespace
+
 const std::array<unsigned char, 256>& PathFoldingTable()
 {
     static const std::array<unsigned char, 256> table = [] {
@@ -27,7 +37,7 @@ int PathRelation(std::string_view a, std::string_view b)
         return kPathsEqual;
     }
     const std::string_view& shorterPath = a.size() < b.size() ? a : b;
-    if (shorterPath.empty() || shorterPath.back() != kPathSeparator) {
+    if (!EndsWithSeparator(shorterPath)) {
         return kPathsUnrelated;
     }
     return a.size() < b.size() ? kSecondInsideFirst : kFirstInsideSecond;
@@ -48,13 +58,13 @@ std::string_view EnclosingFolderOf(std::string_view path)
     if (path.size() < 2) {
         return {};
     }
-    const std::size_t separator = path.rfind(kPathSeparator, path.size() - 2);
+    const std::size_t separator = lastSeparator(path, path.size() - 2);
     return separator == std::string_view::npos ? std::string_view{} : path.substr(0, separator + 1);
 }
 
 std::string_view WithoutTrailingSeparator(std::string_view path)
 {
-    if (!path.empty() && path.back() == kPathSeparator) {
+    if (EndsWithSeparator(path)) {
         path.remove_suffix(1);
     }
     return path;
@@ -66,14 +76,14 @@ std::string_view NameOf(std::string_view path)
     if (bare.empty()) {
         return path.empty() ? std::string_view{} : std::string_view("/");
     }
-    const std::size_t separator = bare.rfind(kPathSeparator);
+    const std::size_t separator = lastSeparator(bare, bare.size());
     return separator == std::string_view::npos ? bare : bare.substr(separator + 1);
 }
 
 std::string_view LocationOf(std::string_view path)
 {
     const std::string_view bare = WithoutTrailingSeparator(path);
-    const std::size_t separator = bare.rfind(kPathSeparator);
+    const std::size_t separator = lastSeparator(bare, bare.size());
     return separator == std::string_view::npos ? std::string_view{} : bare.substr(0, separator);
 }
 
@@ -82,8 +92,8 @@ std::string JoinPath(std::string_view folder, std::string_view name)
     std::string joined;
     joined.reserve(folder.size() + 1 + name.size());
     joined.append(folder);
-    if (joined.empty() || joined.back() != kPathSeparator) {
-        joined.push_back(kPathSeparator);
+    if (!EndsWithSeparator(joined)) {
+        joined.push_back(IsForeignPath(joined) ? kForeignPathSeparator : kPathSeparator);
     }
     joined.append(name);
     return joined;

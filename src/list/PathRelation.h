@@ -7,6 +7,24 @@
 namespace zorv {
 
 inline constexpr char kPathSeparator = '/';
+inline constexpr char kForeignPathSeparator = '\\';
+
+// Paths on this system begin with '/'. Any other path on the list comes from an archive
+// made on Windows, such as C:\Users\me\ or \\server\share\ (backslash separators). In
+// those, the backslash separates names as well as '/' does, and names are joined with it.
+// In a path of this system a backslash is an ordinary character of a name.
+inline bool IsForeignPath(std::string_view path)
+{
+    return !path.empty() && path.front() != kPathSeparator;
+}
+inline bool IsSeparatorIn(std::string_view path, char c)
+{
+    return c == kPathSeparator || (c == kForeignPathSeparator && IsForeignPath(path));
+}
+inline bool EndsWithSeparator(std::string_view path)
+{
+    return !path.empty() && IsSeparatorIn(path, path.back());
+}
 
 // Results of PathRelation.
 inline constexpr int kPathsUnrelated = -1;
@@ -19,8 +37,8 @@ inline constexpr int kFirstInsideSecond = 2; // the second path is a folder that
 // the table is the identity.
 const std::array<unsigned char, 256>& PathFoldingTable();
 
-// Relation of two paths (folder paths end with '/'): kPathsEqual, kSecondInsideFirst when a is
-// shorter, ends with '/' and b begins with a, kFirstInsideSecond the other way round,
+// Relation of two paths (folder paths end with a separator): kPathsEqual, kSecondInsideFirst
+// when a is shorter, ends with a separator and b begins with a, kFirstInsideSecond the other way round,
 // kPathsUnrelated otherwise (also when the shorter path does not end with '/').
 int PathRelation(std::string_view a, std::string_view b);
 
@@ -28,19 +46,19 @@ int PathRelation(std::string_view a, std::string_view b);
 // table, so that paths PathRelation calls equal share one key.
 std::string FoldedPath(std::string_view path);
 
-// The folder that holds path, ending with '/': the longest proper prefix of path that ends
-// with '/', or "" when there is none. "/a/b" and "/a/b/" both give "/a/".
+// The folder that holds path, ending with its separator: the longest proper prefix of path
+// that ends with a separator, or "" when there is none. "/a/b" and "/a/b/" both give "/a/".
 std::string_view EnclosingFolderOf(std::string_view path);
 
-// The last component of path without a trailing '/' ("/a/b/" gives "b"), and the folder it
-// lies in without its trailing '/' ("/a"); the file system root "/" is named "/".
+// The last component of path without a trailing separator ("/a/b/" gives "b"), and the folder
+// it lies in without its trailing separator ("/a"); the file system root "/" is named "/".
 std::string_view NameOf(std::string_view path);
 std::string_view LocationOf(std::string_view path);
 
-// path without one trailing '/'.
+// path without one trailing separator.
 std::string_view WithoutTrailingSeparator(std::string_view path);
 
-// folder and name joined by exactly one separator.
+// folder and name joined by exactly one separator (a backslash in a path from Windows).
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 } // namespace zorv

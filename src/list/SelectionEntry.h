@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "list/PathRelation.h"
+
 namespace zorv {
 
 class PathIndexNode;
@@ -58,7 +60,7 @@ public:
     SelectionEntry* next() const { return m_next; }
     int kind() const { return m_kind; }
     const std::string& path() const { return m_path; }
-    bool isFolder() const { return !m_path.empty() && m_path.back() == '/'; }
+    bool isFolder() const { return EndsWithSeparator(m_path); }
 
     std::uint8_t state() const { return m_state; }
     void setState(std::uint8_t state) { m_state = state; }

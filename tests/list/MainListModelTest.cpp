@@ -226,6 +226,39 @@ TEST_F(MainListModelTest, FailedAllocationDuringTheWalkResetsToFilesMode)
     EXPECT_EQ(port.messages()[0].text, "Memory allocation error. Viewing archive content is not possible");
 }
 
+TEST_F(MainListModelTest, ArchiveMadeOnWindowsIsBrowsedAndMarkedByItsBackslashFolders)
+{
+    const std::vector<std::pair<int, std::string>> entries = {
+        {kKindTopFolder, "C:\\Users\\me\\docs\\"}, {kKindFolder, "C:\\Users\\me\\docs\\sub\\"},
+        {kKindFile, "C:\\Users\\me\\docs\\sub\\a.txt"}, {kKindFile, "C:\\Users\\me\\docs\\b.txt"},
+        {kKindTopFile, "C:\\Users\\me\\c.txt"},
+    };
+    std::int64_t position = 1;
+    for (const auto& [kind, path] : entries) {
+        list.ChainAppend(kind, path, 0, 10, position++, 0);
+    }
+    EXPECT_INDEXES_CONSISTENT(list);
+    model.setMode(ListMode::Decryption);
+    model.showRootLevel();
+    ASSERT_EQ(namesOf(model.rows()), (std::vector<std::string>{"docs", "c.txt"}));
+    EXPECT_EQ(model.rows()[0].location, "C:\\Users\\me");
+
+    model.navigate(0);
+    EXPECT_EQ(namesOf(model.rows()), (std::vector<std::string>{" . .", "sub", "b.txt"}));
+    model.navigate(1);
+    EXPECT_EQ(namesOf(model.rows()), (std::vector<std::string>{" . .", "a.txt"}));
+    model.navigate(0);
+    model.navigate(0);
+    ASSERT_EQ(model.depth(), 0);
+
+    model.applyToLines(LineCommand::Select, {0});
+    for (const char* inside : {"C:\\Users\\me\\docs\\sub\\a.txt", "C:\\Users\\me\\docs\\b.txt"}) {
+        EXPECT_EQ(EntryAt(list, inside).state(), kStateDecrypt) << inside;
+    }
+    EXPECT_EQ(EntryAt(list, "C:\\Users\\me\\c.txt").state(), kStateNone);
+    EXPECT_EQ(model.controls().fields[0].text, "= 4  (20 B)");
+}
+
 TEST_F(MainListModelTest, ActionsOnLinesWorkOnTheChosenRowsAndIgnoreAParentLineFirst)
 {
     for (const char* path : {"/t/", "/t/a", "/t/b"}) {

@@ -43,7 +43,6 @@ TEST(PathRelationTest, SplitsPathsIntoFolderNameAndLocation)
     EXPECT_EQ(EnclosingFolderOf("/a/b/"), "/a/");
     EXPECT_EQ(EnclosingFolderOf("/a"), "/");
     EXPECT_EQ(EnclosingFolderOf("/"), "");
-    EXPECT_EQ(EnclosingFolderOf("C:\\x"), "");
     EXPECT_EQ(NameOf("/a/b/"), "b");
     EXPECT_EQ(NameOf("/a/b"), "b");
     EXPECT_EQ(NameOf("/"), "/");
@@ -52,6 +51,27 @@ TEST(PathRelationTest, SplitsPathsIntoFolderNameAndLocation)
     EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
     EXPECT_EQ(JoinPath("", "b"), "/b");
     EXPECT_EQ(JoinPath("/", "b"), "/b");
+}
+
+TEST(PathRelationTest, PathsFromWindowsSplitAtBackslashesAndPathsOfThisSystemDoNot)
+{
+    EXPECT_EQ(EnclosingFolderOf("C:\\Users\\me\\a.txt"), "C:\\Users\\me\\");
+    EXPECT_EQ(EnclosingFolderOf("C:\\Users\\me\\"), "C:\\Users\\");
+    EXPECT_EQ(EnclosingFolderOf("C:\\x"), "C:\\");
+    EXPECT_EQ(EnclosingFolderOf("C:\\"), "");
+    EXPECT_EQ(EnclosingFolderOf("\\\\server\\share\\f"), "\\\\server\\share\\");
+    EXPECT_EQ(NameOf("C:\\Users\\me\\"), "me");
+    EXPECT_EQ(LocationOf("C:\\Users\\me\\"), "C:\\Users");
+    EXPECT_EQ(JoinPath("C:\\Users\\me", "a.txt"), "C:\\Users\\me\\a.txt");
+    EXPECT_EQ(JoinPath("C:\\Users\\me", ""), "C:\\Users\\me\\");
+    EXPECT_EQ(PathRelation("C:\\docs\\", "C:\\docs\\sub\\a"), kSecondInsideFirst);
+    EXPECT_EQ(PathRelation("C:\\docs", "C:\\docs\\a"), kPathsUnrelated);
+
+    // On this system a backslash is part of a name.
+    EXPECT_EQ(EnclosingFolderOf("/home/a\\b/c\\"), "/home/a\\b/");
+    EXPECT_EQ(NameOf("/home/a\\b/c\\"), "c\\");
+    EXPECT_EQ(WithoutTrailingSeparator("/home/c\\"), "/home/c\\");
+    EXPECT_EQ(PathRelation("/home/c\\", "/home/c\\d"), kPathsUnrelated);
 }
 
 
