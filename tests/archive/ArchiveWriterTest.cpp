@@ -159,6 +159,21 @@ TEST_F(ArchiveCreateTest, SpaceWarningAnsweredOkWritesNothing)
     EXPECT_TRUE(messageTexts().front().starts_with("Not enough free space on drive /data:. To create archive, "));
 }
 
+TEST_F(ArchiveCreateTest, ArchiveOnARemovableDiskIsVerifiedAfterTheDiskWasTakenOutAndPutBack)
+{
+    makeSources();
+    m_drive.kind = DriveKind::Removable;
+    m_drive.mountPoint = "/media/stick";
+    const ArchiveWriteRequest wanted = request("arch1.dat");
+    const ArchiveWriteOutcome outcome = create(wanted);
+    EXPECT_EQ(outcome.end, ArchiveWriteEnd::Finished);
+    EXPECT_TRUE(sawMessage("Created archive " + wanted.archiveName +
+                           " will be verified - TO RESET SYSTEM CACHE, REMOVE DISK FROM DRIVE /media/stick: THEN "
+                           "INSERT IT AGAIN AND PRESS OK"));
+    EXPECT_EQ(lastMessage(), "Encryption and verification of archive successful");
+    expectExtracted(extractAll(wanted.archiveName));
+}
+
 TEST_F(ArchiveCreateTest, WipeAfterEncryptionRemovesWhatWasEncrypted)
 {
     makeSources();
