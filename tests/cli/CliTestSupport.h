@@ -13,41 +13,17 @@
 
 #include <unistd.h>
 
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
 #include "cli/CliMain.h"
 
 namespace zorv::cli::test {
 
 // A fresh folder for one test, removed with everything in it afterwards. The tool's
 // configuration folder (saved-keys.txt) points into it while the test runs.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorv-cli-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "cannot create a temporary folder";
-        m_path = pattern;
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            m_oldConfigHome = old;
-        ::setenv("XDG_CONFIG_HOME", file("config").c_str(), 1);
-    }
-    ~TemporaryFolder()
-    {
-        if (m_oldConfigHome)
-            ::setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
+class TemporaryFolder : public zorv::test::TemporaryFolder {
 private:
-    std::string m_path;
-    std::optional<std::string> m_oldConfigHome;
+    zorv::test::ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", file("config")};
 };
 
 inline std::optional<std::string> readFile(const std::string& path)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TemporaryFolder.h"
 #include "interaction/ScriptedInteraction.h"
 #include "list/EntryList.h"
 
@@ -14,21 +15,16 @@ namespace zorv::test {
 // A fresh folder for one test, removed with everything in it afterwards.
 class ScratchFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
     // The folder, without a trailing '/'.
-    const std::string& path() const { return m_path; }
+    const std::string& path() const { return m_folder.path(); }
     // path() + "/" + relative.
-    std::string at(const std::string& relative) const { return m_path + "/" + relative; }
+    std::string at(const std::string& relative) const { return m_folder.file(relative); }
     // Creates the file (and its folders) with the given size, as a sparse file.
     std::string file(const std::string& relative, std::int64_t size = 0) const;
     std::string folder(const std::string& relative) const;
 
 private:
-    std::string m_path;
+    TemporaryFolder m_folder;
 };
 
 // One entry as the tests compare it.
