@@ -183,8 +183,8 @@ void evictCaches(benchmark::State& state)
     if (!g_evictBeforeEachRun) {
         return;
     }
-    static std::vector<std::uint64_t> buffer(std::size_t{96} << 17); // 96 MiB
     state.PauseTiming();
+    static std::vector<std::uint64_t> buffer(std::size_t{96} << 17); // 96 MiB
     std::uint64_t sum = 0;
     for (std::size_t i = 0; i < buffer.size(); i += 8) {
         buffer[i] += 1;
