@@ -111,11 +111,11 @@ void FolderListingAhead::helperLoop()
 void FolderListingAhead::listAndPublish(Folder& folder, std::unique_lock<std::mutex>& lock)
 {
     std::vector<std::unique_ptr<Folder>> made;
+    std::string path;
     try {
-        std::string path = pathOf(folder);
+        path = pathOf(folder);
         lock.unlock();
         folder.m_listing.emplace(listFolder(path.empty() ? std::string(1, kPathSeparator) : path));
-        WipeString(path);
         if (folder.m_listing->ok()) {
             for (const FolderEntry& item : folder.m_listing->value()) {
                 if (item.isFolder()) {
@@ -125,6 +125,7 @@ void FolderListingAhead::listAndPublish(Folder& folder, std::unique_lock<std::mu
                 }
             }
         }
+        folder.m_subfolders.reserve(made.size());
         lock.lock();
         m_folders.reserve(m_folders.size() + made.size());
         m_queued.reserve(m_queued.size() + made.size());
@@ -136,6 +137,7 @@ void FolderListingAhead::listAndPublish(Folder& folder, std::unique_lock<std::mu
         wipeListing(folder.m_listing);
         folder.m_failure = std::current_exception();
     }
+    WipeString(path);
     // Nothing below allocates: room was made above.
     for (std::unique_ptr<Folder>& subfolder : made) {
         folder.m_subfolders.push_back(subfolder.get());
