@@ -8,6 +8,10 @@ if(ZORV_SANITIZE)
     target_compile_options(zorv_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(zorv_settings INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZORV_SANITIZE_THREADS)
+    target_compile_options(zorv_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(zorv_settings INTERFACE -fsanitize=thread)
+endif()
 
 # zorv_library(NAME folder SOURCES ... DEPENDS ...): one static library per engine folder.
 function(zorv_library name)

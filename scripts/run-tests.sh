@@ -2,6 +2,8 @@
 # Installs what is missing, builds everything and runs the whole test suite.
 #   scripts/run-tests.sh                 normal build in build/
 #   scripts/run-tests.sh --sanitize      AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
+#   scripts/run-tests.sh --threads       ThreadSanitizer in build-tsan/, without the desktop program
+#                                        (walks and compression run on several threads)
 # Extra arguments after -- go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +14,10 @@ cmake_options=(-DZORV_WERROR=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
     build_dir=build-asan
     cmake_options+=(-DZORV_SANITIZE=ON -DZORV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+    shift
+elif [[ "${1:-}" == "--threads" ]]; then
+    build_dir=build-tsan
+    cmake_options+=(-DZORV_SANITIZE_THREADS=ON -DZORV_BUILD_BENCH=OFF -DZORV_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug)
     shift
 fi
 [[ "${1:-}" == "--" ]] && shift
