@@ -22,6 +22,7 @@
 #include "interaction/TerminalInteraction.h"
 #include "keys/SecureBuffer.h"
 #include "list/EntryList.h"
+#include "list/PathRelation.h"
 
 namespace zorv::cli {
 
@@ -50,24 +51,22 @@ ExtractionOutcome extractFrom(OpenedArchive& archive, Interaction& interaction, 
     return outcome;
 }
 
-bool isSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
-
 // Marks what the ENTRY arguments name (everything when there are none): an entry whose
 // stored path is an argument, and everything inside a folder an argument names (with or
 // without its trailing separator). Folders on the way to a marked entry get state 9, so
-// that they are recreated too. Returns the arguments that named nothing.
+// that they are recreated too. Returns the arguments that named nothing. A backslash
+// separates names only in paths from archives made on Windows.
 std::vector<std::string> markEntries(EntryList& list, const std::vector<std::string>& names)
 {
     // Each name as itself and as the folder paths it can stand for.
     std::vector<std::vector<std::string>> forms;
     for (const std::string& name : names) {
-        if (isSeparator(name.back()))
+        if (EndsWithSeparator(name))
             forms.push_back({name});
+        else if (IsForeignPath(name))
+            forms.push_back({name, name + kPathSeparator, name + kForeignPathSeparator});
         else
-            forms.push_back({name, name + "/", name + "\\"});
+            forms.push_back({name, name + kPathSeparator});
     }
     std::vector<bool> used(names.size(), false);
     std::unordered_set<std::string> onTheWay;
@@ -79,7 +78,7 @@ std::vector<std::string> markEntries(EntryList& list, const std::vector<std::str
         for (std::size_t i = 0; i < names.size(); ++i) {
             bool named = path == forms[i][0];
             for (std::size_t k = 0; k < forms[i].size() && !named; ++k)
-                named = isSeparator(forms[i][k].back()) && path.starts_with(forms[i][k]);
+                named = EndsWithSeparator(forms[i][k]) && path.starts_with(forms[i][k]);
             used[i] = used[i] || named;
             marked = marked || named;
         }
@@ -87,7 +86,7 @@ std::vector<std::string> markEntries(EntryList& list, const std::vector<std::str
         if (!marked)
             continue;
         for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-            if (isSeparator(path[i]))
+            if (IsSeparatorIn(path, path[i]))
                 onTheWay.insert(path.substr(0, i + 1));
         }
     }

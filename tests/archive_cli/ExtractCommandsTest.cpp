@@ -81,6 +81,19 @@ TEST_F(ExtractCommandsTest, EntriesSelectWhatIsExtracted)
     EXPECT_NE(m_err.str().find("no entry"), std::string::npos);
 }
 
+TEST_F(ExtractCommandsTest, BackslashIsPartOfANameInPathsOfThisSystem)
+{
+    const std::string odd = archivePath("odd.dat");
+    ArchiveLayout layout;
+    layout.items = {{kKindTopFile, m_base + "/odd\\", TextBytes(10)},
+                    {kKindTopFile, m_base + "/odd\\x", TextBytes(20)}};
+    buildArchive(odd, layout);
+    const std::string out = m_folder.file("out");
+    EXPECT_EQ(cli({"extract", odd, m_base + "/odd\\", "--no-key", "-o", out}), 0) << m_err.str();
+    EXPECT_EQ(ReadWholeFile(out + "/odd\\"), TextBytes(10));
+    EXPECT_FALSE(pathExists(out + "/odd\\x"));
+}
+
 TEST_F(ExtractCommandsTest, UsageErrors)
 {
     EXPECT_EQ(cli({"extract", m_path, "--no-key"}), 64);
