@@ -35,10 +35,9 @@ FolderListingAhead::Folder::~Folder()
 
 FolderListingAhead::FolderListingAhead(std::string_view rootPath, unsigned helpers)
 {
-    m_folders.push_back(std::make_unique<Folder>());
-    m_root = m_folders.back().get();
+    m_root = std::make_unique<Folder>();
     m_root->m_name.assign(rootPath);
-    m_queued.push_back(m_root);
+    m_queued.push_back(m_root.get());
     try {
         m_helpers.reserve(helpers);
         for (unsigned i = 0; i < helpers; ++i) {
@@ -80,7 +79,7 @@ std::string FolderListingAhead::pathOf(const Folder& folder) const
     std::string path;
     path.reserve(4096);
     for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-        if (*step != m_root) {
+        if (*step != m_root.get()) {
             path.push_back(kPathSeparator);
         }
         path.append((*step)->m_name);
@@ -125,9 +124,7 @@ void FolderListingAhead::listAndPublish(Folder& folder, std::unique_lock<std::mu
                 }
             }
         }
-        folder.m_subfolders.reserve(made.size());
         lock.lock();
-        m_folders.reserve(m_folders.size() + made.size());
         m_queued.reserve(m_queued.size() + made.size());
     } catch (const std::bad_alloc&) {
         if (!lock.owns_lock()) {
@@ -139,11 +136,10 @@ void FolderListingAhead::listAndPublish(Folder& folder, std::unique_lock<std::mu
     }
     WipeString(path);
     // Nothing below allocates: room was made above.
-    for (std::unique_ptr<Folder>& subfolder : made) {
-        folder.m_subfolders.push_back(subfolder.get());
-        m_folders.push_back(std::move(subfolder));
+    for (auto subfolder = made.rbegin(); subfolder != made.rend(); ++subfolder) {
+        m_queued.push_back(subfolder->get());
     }
-    m_queued.insert(m_queued.end(), folder.m_subfolders.rbegin(), folder.m_subfolders.rend());
+    folder.m_subfolders = std::move(made);
     if (folder.m_listing && folder.m_listing->ok()) {
         m_entriesAhead += folder.m_listing->value().size();
     }

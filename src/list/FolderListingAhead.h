@@ -62,8 +62,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workOrStop;
     std::condition_variable m_listed;
-    std::vector<std::unique_ptr<Folder>> m_folders;
-    Folder* m_root = nullptr;
+    // Each folder owns its subfolders; helpers are joined before the tree goes.
+    std::unique_ptr<Folder> m_root;
     std::vector<Folder*> m_queued; // last in, first out: the reader's next folder is on top
     std::size_t m_entriesAhead = 0;
     bool m_stopping = false;
@@ -87,7 +87,7 @@ private:
     std::atomic<State> m_state = State::Queued;
     std::optional<Result<std::vector<FolderEntry>>> m_listing;
     std::exception_ptr m_failure;
-    std::vector<Folder*> m_subfolders;
+    std::vector<std::unique_ptr<Folder>> m_subfolders;
 };
 
 } // namespace zorv
