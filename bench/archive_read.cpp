@@ -38,15 +38,11 @@ using bench::QuietInteraction;
 
 constexpr std::int64_t kFileSize = 256LL * 1024 * 1024;
 
-
-
 // The engine objects of one archive slot, under a fixed key.
 struct Engine {
     Engine()
-        : volumes(crypto(), buffers),
-          pipeline(volumes, crypto(), buffers, interaction),
-          trailer(volumes, crypto(), buffers, interaction),
-          reader(volumes, crypto(), buffers, interaction, list),
+        : volumes(crypto(), buffers), pipeline(volumes, crypto(), buffers, interaction),
+          trailer(volumes, crypto(), buffers, interaction), reader(volumes, crypto(), buffers, interaction, list),
           records(volumes, crypto(), buffers, interaction)
     {
     }
@@ -113,9 +109,9 @@ struct Fixtures {
         const std::string names = folder + "/NAMES" + std::to_string(entries) + ".DAT";
         std::vector<NameRecord> records;
         for (int i = 0; i < entries; ++i) {
-            records.push_back({"/home/user/projects/folder-" + std::to_string(i / 100) + "/file-" + std::to_string(i) +
-                                   ".txt",
-                               kKindTopFile, i, 132});
+            records.push_back(
+                {"/home/user/projects/folder-" + std::to_string(i / 100) + "/file-" + std::to_string(i) + ".txt",
+                 kKindTopFile, i, 132});
         }
         Engine engine;
         (void)engine.volumes.VolumeCreate(kArchiveSlot, names, 1'000'000'000'000);
@@ -174,8 +170,8 @@ void BM_OpenArchive(benchmark::State& state)
     }
     // Both copies are read: one listed, one authenticated.
     state.SetBytesProcessed(state.iterations() * 2 * names.nameBlockBytes);
-    state.counters["entries/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * entries,
-                                                     benchmark::Counter::kIsRate);
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * entries, benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_OpenArchive)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-
 #include "BenchSupport.h"
 #include "archive/ArchiveTrailerWriter.h"
 #include "archive/FilePipeline.h"
@@ -43,8 +42,6 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kMiB = 1024 * 1024;
 constexpr std::int64_t kVolumeSize = 1'000'000'000'000;
-
-
 
 std::string environment(const char* name)
 {

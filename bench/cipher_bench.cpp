@@ -32,8 +32,7 @@ void initCipher(zorv::ZorvCipher& cipher)
     cipher.ZorvInitKeyIv(key.data(), 64, vector.data(), 16);
 }
 
-template <void (zorv::ZorvCipher::*operation)(std::uint8_t*, std::size_t)>
-void BM_Zorv(benchmark::State& state)
+template <void (zorv::ZorvCipher::*operation)(std::uint8_t*, std::size_t)> void BM_Zorv(benchmark::State& state)
 {
     zorv::ZorvCipher cipher;
     initCipher(cipher);

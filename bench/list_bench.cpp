@@ -427,7 +427,9 @@ public:
             const bool ok = ratio <= 15.0 && large <= 0.25;
             met = met && (ok || !held);
             std::printf("%-56s %9.3f ms %9.3f ms %7.1f%s\n", operation.c_str(), small * 1e3, large * 1e3, ratio,
-                        ok ? "" : held ? "  <- over target" : "  (information)");
+                        ok     ? ""
+                        : held ? "  <- over target"
+                               : "  (information)");
         }
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);

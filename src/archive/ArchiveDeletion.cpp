@@ -27,10 +27,9 @@ ArchiveDeletionOutcome DeleteOpenArchive(VolumeSet& volumes, Interaction& intera
     if (deleted) {
         interaction.ShowMessageBox("Archive was deleted", kButtonOk, MessageKind::Information);
     } else {
-        interaction.ShowMessageBox((archive.volumeCount > 1 ? "Errors in deleting files of archive "
-                                                            : "Error in deleting archive ") +
-                                       name,
-                                   kButtonOk, MessageKind::Error);
+        interaction.ShowMessageBox(
+            (archive.volumeCount > 1 ? "Errors in deleting files of archive " : "Error in deleting archive ") + name,
+            kButtonOk, MessageKind::Error);
     }
     SecureZero(workingKey.data(), workingKey.size());
     archive.clear();

@@ -160,8 +160,8 @@ ArchiveEntryWriter::Step ArchiveEntryWriter::encryptOnce(SelectionEntry& entry, 
     input.attributes = attributesOf(path);
     File source;
     if (source.open(path, OpenMode::Read)) {
-        answer = askSkip("No access in opening file " + path + ". Skip this file?", kSkipButtons, SkipKind::OpenFile,
-                         true);
+        answer =
+            askSkip("No access in opening file " + path + ". Skip this file?", kSkipButtons, SkipKind::OpenFile, true);
         return Step::Skipped;
     }
     input.dosDateTime = dosDateTimeOf(path);

@@ -22,8 +22,7 @@ ArchiveInformation DescribeArchive(const OpenArchiveState& archive, bool justCre
     info.type = archive.selfDecrypting ? "Self-decrypting" : "Standard";
     info.count = std::to_string(archive.volumeCount);
     if (archive.volumeCount >= 2) {
-        info.volumesLabel =
-            "Remaining files of the archive (*1... *" + std::to_string(archive.volumeCount - 1) + "):";
+        info.volumesLabel = "Remaining files of the archive (*1... *" + std::to_string(archive.volumeCount - 1) + "):";
         info.volumesEnabled = true;
         for (std::int32_t n = 1; n < archive.volumeCount; ++n)
             info.volumes.push_back(VolumeName(archive.name, n));

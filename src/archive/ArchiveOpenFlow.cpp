@@ -69,10 +69,9 @@ bool ConfirmArchiveExists(Interaction& interaction, const std::string& name)
                                       MessageKind::Error) == kButtonIgnore;
 }
 
-ArchiveReadResult OpenArchive(ArchiveReader& reader, EntryList& list, Interaction& interaction,
-                              const std::string& name, std::span<std::uint8_t, kArchiveKeySize> workingKey,
-                              const ArchiveKeyRequest& requestKeys, OpenArchiveState& state,
-                              ArchiveReadReport* report)
+ArchiveReadResult OpenArchive(ArchiveReader& reader, EntryList& list, Interaction& interaction, const std::string& name,
+                              std::span<std::uint8_t, kArchiveKeySize> workingKey, const ArchiveKeyRequest& requestKeys,
+                              OpenArchiveState& state, ArchiveReadReport* report)
 {
     state.clear();
     list.ChainClear();

@@ -49,9 +49,8 @@ using ArchiveKeyRequest = std::function<std::optional<ArchiveOpenMode>()>;
 // the chosen mode and the top-level entries) and the entry list its entries. On failure
 // or when the keys are not given, the list is empty and the working key, the state and
 // buffer A are wiped.
-ArchiveReadResult OpenArchive(ArchiveReader& reader, EntryList& list, Interaction& interaction,
-                              const std::string& name, std::span<std::uint8_t, kArchiveKeySize> workingKey,
-                              const ArchiveKeyRequest& requestKeys, OpenArchiveState& state,
-                              ArchiveReadReport* report = nullptr);
+ArchiveReadResult OpenArchive(ArchiveReader& reader, EntryList& list, Interaction& interaction, const std::string& name,
+                              std::span<std::uint8_t, kArchiveKeySize> workingKey, const ArchiveKeyRequest& requestKeys,
+                              OpenArchiveState& state, ArchiveReadReport* report = nullptr);
 
 } // namespace zorv

@@ -39,13 +39,9 @@ std::string headerMessage(VolumeOpenResult result, const std::string& name)
 
 } // namespace
 
-ArchiveReader::ArchiveReader(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers,
-                             Interaction& interaction, EntryList& list)
-    : m_volumes(volumes),
-      m_crypto(crypto),
-      m_buffers(buffers),
-      m_interaction(interaction),
-      m_list(list),
+ArchiveReader::ArchiveReader(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction,
+                             EntryList& list)
+    : m_volumes(volumes), m_crypto(crypto), m_buffers(buffers), m_interaction(interaction), m_list(list),
       m_nameBlock(volumes, crypto, buffers, interaction)
 {
 }

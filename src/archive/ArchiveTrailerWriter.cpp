@@ -49,9 +49,8 @@ bool ArchiveTrailerWriter::cutBack(int slot, std::int64_t position, const std::s
     }
 }
 
-bool ArchiveTrailerWriter::writeWithRetry(int slot, const std::uint8_t* data, std::size_t length,
-                                          std::int64_t position, const std::string& failureText,
-                                          const std::string& archiveName)
+bool ArchiveTrailerWriter::writeWithRetry(int slot, const std::uint8_t* data, std::size_t length, std::int64_t position,
+                                          const std::string& failureText, const std::string& archiveName)
 {
     while (m_volumes.VolumeWrite(slot, data, length, true) != VolumeIoResult::Ok) {
         if (!retryOrBreak(m_interaction, failureText) || !cutBack(slot, position, archiveName))
@@ -71,10 +70,9 @@ TrailerWriteResult ArchiveTrailerWriter::WriteComment(int slot, std::string_view
     if (comment.empty())
         return TrailerWriteResult::Done;
     std::vector<std::uint8_t> unit = EncryptCommentUnit(m_crypto, comment);
-    const bool written = writeWithRetry(slot, unit.data(), unit.size(), position,
-                                        "No access in writing encrypted comment to archive " + archiveName +
-                                            kCannotProceed,
-                                        archiveName);
+    const bool written = writeWithRetry(
+        slot, unit.data(), unit.size(), position,
+        "No access in writing encrypted comment to archive " + archiveName + kCannotProceed, archiveName);
     SecureZero(unit.data(), unit.size());
     return written ? TrailerWriteResult::Done : TrailerWriteResult::Break;
 }

@@ -171,16 +171,18 @@ void ArchiveWriter::cleanUp()
         break;
     case ArchiveWriteEnd::TestOpenFailed:
         m_outcome.archiveName = m_run.archiveName;
-        if (port.ShowMessageBox("Errors in test-open of archive " + m_run.archiveName + ". The archive will be "
-                                "deleted...", kButtonOk | kButtonCancel, MessageKind::Error) == kButtonOk) {
+        if (port.ShowMessageBox("Errors in test-open of archive " + m_run.archiveName +
+                                    ". The archive will be "
+                                    "deleted...",
+                                kButtonOk | kButtonCancel, MessageKind::Error) == kButtonOk) {
             deleteNewArchive(MessageKind::Caution);
             m_outcome.archiveName.clear();
         }
         break;
     case ArchiveWriteEnd::Aborted:
-        port.ShowMessageBox(word + (m_run.errors || m_run.breakButton ? " proceeded with errors and was aborted"
-                                                                       : " aborted"),
-                            kButtonOk, MessageKind::Caution);
+        port.ShowMessageBox(
+            word + (m_run.errors || m_run.breakButton ? " proceeded with errors and was aborted" : " aborted"),
+            kButtonOk, MessageKind::Caution);
         if (m_run.update)
             (void)m_services.volumes.VolumeClose(kSourceSlot, false);
         deleteNewArchive(MessageKind::Error);

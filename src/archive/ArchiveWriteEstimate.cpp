@@ -3,9 +3,9 @@
 #include "archive/ArchiveConstants.h"
 #include "archive/NameRecordSource.h"
 #include "interaction/Interaction.h"
+#include "interaction/SizeText.h"
 #include "list/EntryList.h"
 #include "list/ListCounters.h"
-#include "interaction/SizeText.h"
 
 namespace zorv {
 
@@ -70,9 +70,13 @@ bool CheckArchiveDrive(Interaction& interaction, const DriveQueries& drives, con
     if (limit >= 0 && estimate > limit && volumeSize > limit) {
         const std::string limitText = SizeText(limit);
         if (!ignoredTwice(interaction,
-                          on + " a file larger than " + limitText + " cannot be created because file system on this "
-                              "drive is " + fs + ". Create archive on different drive (e.g. with NTFS file system) "
-                              "or set maximum file size of the archive not higher than " + limitText,
+                          on + " a file larger than " + limitText +
+                              " cannot be created because file system on this "
+                              "drive is " +
+                              fs +
+                              ". Create archive on different drive (e.g. with NTFS file system) "
+                              "or set maximum file size of the archive not higher than " +
+                              limitText,
                           MessageKind::Error,
                           "You chose to continue even though file system on drive " + drive->mountPoint +
                               ": will not allow to create a single file of size " + SizeText(volumeSize) +

@@ -75,8 +75,7 @@ bool PrepareArchiveWrite(Interaction& interaction, const EntryList& list, WorkBu
         return false;
     }
     const PlannedChanges changes = update ? PlannedChangesOf(list) : PlannedChanges{};
-    if (update &&
-        interaction.ShowMessageBox(UpdateQuestion(changes), kYesNoCancel, MessageKind::Caution) != kButtonYes)
+    if (update && interaction.ShowMessageBox(UpdateQuestion(changes), kYesNoCancel, MessageKind::Caution) != kButtonYes)
         return false;
     if (wipe) {
         const std::optional<std::string> question = WipeQuestion(update, changes, rounds);

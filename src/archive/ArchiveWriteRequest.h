@@ -7,8 +7,8 @@
 #include <string>
 
 #include "archive/ArchiveConstants.h"
-#include "archive/ExtractionDiskChecks.h"
 #include "archive/ArchiveInformation.h"
+#include "archive/ExtractionDiskChecks.h"
 
 namespace zorv {
 
@@ -24,7 +24,7 @@ struct OpenArchiveState;
 // the save window's values. The key and the vector are not here: they live where the
 // volume set's crypto refers to (see ArchiveWriteServices).
 struct ArchiveWriteRequest {
-    std::string archiveName;                 // the main file of the archive to write
+    std::string archiveName;                  // the main file of the archive to write
     std::int64_t volumeSize = kNoVolumeLimit; // maximum size of one volume
     std::string comment;
     bool selfDecrypting = false;
@@ -53,10 +53,10 @@ struct ArchiveWriteServices {
 
 // How the operation ended, before the optional wipe.
 enum class ArchiveWriteEnd {
-    Declined,         // nothing was written (or what was prepared was closed again)
-    AnalysisAborted,  // the folder walk was broken off
-    Aborted,          // Break or a confirmed break while writing: the new archive is deleted
-    TestOpenFailed,   // written, but the verification failed
+    Declined,        // nothing was written (or what was prepared was closed again)
+    AnalysisAborted, // the folder walk was broken off
+    Aborted,         // Break or a confirmed break while writing: the new archive is deleted
+    TestOpenFailed,  // written, but the verification failed
     Finished,
     FinishedWithErrors,
 };
@@ -66,10 +66,10 @@ enum class ArchiveWipeEnd { NotChosen, Done, Aborted, WithErrors };
 struct ArchiveWriteOutcome {
     ArchiveWriteEnd end = ArchiveWriteEnd::Declined;
     ArchiveWipeEnd wipe = ArchiveWipeEnd::NotChosen;
-    std::string archiveName;      // the name the new archive has at the end ("" when it is gone)
+    std::string archiveName;        // the name the new archive has at the end ("" when it is gone)
     bool oldArchiveDeleted = false; // update: the archive from before the update is gone
-    std::string oldArchiveName;   // update: where the archive from before the update is (when kept)
-    bool archiveStillOpen = false; // update declined: the old archive stays open for update
+    std::string oldArchiveName;     // update: where the archive from before the update is (when kept)
+    bool archiveStillOpen = false;  // update declined: the old archive stays open for update
 };
 
 } // namespace zorv

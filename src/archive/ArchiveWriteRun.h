@@ -20,9 +20,9 @@ inline constexpr std::size_t kSkipKindCount = 6;
 // What the phases of one archive write share.
 struct ArchiveWriteRun {
     bool update = false;
-    std::string archiveName; // the name being written (the temporary name of an update under the same name)
-    std::string oldName;     // update: the archive copied from
-    bool errors = false;     // the write goes on but ends "proceeded with errors"
+    std::string archiveName;  // the name being written (the temporary name of an update under the same name)
+    std::string oldName;      // update: the archive copied from
+    bool errors = false;      // the write goes on but ends "proceeded with errors"
     bool breakButton = false; // the write was ended by a Break answer (not only by the break question)
     std::array<bool, kSkipKindCount> skipAll{};
 

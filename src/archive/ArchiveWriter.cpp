@@ -50,8 +50,7 @@ std::string TemporaryArchiveName(const std::string& archiveName)
 }
 
 ArchiveWriter::ArchiveWriter(ArchiveWriteServices services)
-    : m_services(std::move(services)),
-      m_crypto{m_services.cipher, m_services.key, m_services.vector},
+    : m_services(std::move(services)), m_crypto{m_services.cipher, m_services.key, m_services.vector},
       m_pipeline(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction),
       m_trailer(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction),
       m_reader(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction, m_services.list)
@@ -107,9 +106,12 @@ bool ArchiveWriter::chooseTarget()
     if (!pathExists(m_run.archiveName))
         return true;
     const std::string& temp = m_run.archiveName;
-    return m_services.interaction.ShowMessageBox("Archive " + temp + " already exists. Creating temporary encrypted "
-                                                 "archive " + temp + " is required to carry out the update. Replace "
-                                                 "the existing archive?",
+    return m_services.interaction.ShowMessageBox("Archive " + temp +
+                                                     " already exists. Creating temporary encrypted "
+                                                     "archive " +
+                                                     temp +
+                                                     " is required to carry out the update. Replace "
+                                                     "the existing archive?",
                                                  kButtonYes | kButtonNo | kButtonCancel,
                                                  MessageKind::Caution) == kButtonYes;
 }

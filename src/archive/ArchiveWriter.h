@@ -68,7 +68,7 @@ private:
     ArchiveWriteRun m_run;
     ArchiveWriteOutcome m_outcome;
     bool m_inProgress = false;
-    bool m_sameName = false;   // an update written under a temporary name, renamed at the end
+    bool m_sameName = false; // an update written under a temporary name, renamed at the end
     bool m_compressed = false;
     std::int32_t m_writtenVolumes = 0;
     OpenArchiveState m_written; // the new archive as its verification found it

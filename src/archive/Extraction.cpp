@@ -96,13 +96,11 @@ ExtractionOutcome Extraction::Decrypt(const EntryList& entries, const Extraction
     const ExtractionTargets targets(entries, request.mode, request.chosenFolder);
     Flow flow = request.mode == ExtractionMode::ChosenLocation ? createLocation() : Flow::Next;
 
-    for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break;
-         entry = entry->next()) {
+    for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break; entry = entry->next()) {
         if (isMarkedFolder(*entry))
             flow = recreateFolder(*entry, targets);
     }
-    for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break;
-         entry = entry->next()) {
+    for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break; entry = entry->next()) {
         if (isMarkedFile(*entry))
             flow = extractFile(*entry, targets);
     }
@@ -218,8 +216,8 @@ Extraction::Flow Extraction::recreateFolder(const SelectionEntry& entry, const E
             noteError();
             return Flow::Next;
         }
-        const int answer = ask(extraction_text::folderAttributesNotSet(target.path), kPerItemButtons,
-                               MessageKind::Error);
+        const int answer =
+            ask(extraction_text::folderAttributesNotSet(target.path), kPerItemButtons, MessageKind::Error);
         if (answer == kButtonRetry)
             continue;
         if (answer == kButtonBreak)
@@ -317,8 +315,8 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
                 return Flow::Break;
         }
         const DecryptedSink sink = writing() ? DecryptedSink([this](const std::uint8_t* data, std::size_t length) {
-                                                   return !m_output.write(data, length);
-                                               })
+            return !m_output.write(data, length);
+        })
                                              : DecryptedSink();
         DecryptedFileInfo info;
         DecryptFileResult result = m_reader.DecryptFileRecord(kArchiveSlot, size, sink, info);

@@ -27,7 +27,7 @@ struct ExtractionRequest {
     bool selfDecrypting = false; // the archive follows the decrypting stub
     bool compressed = false;     // as the open archive's header said
     ExtractionMode mode = ExtractionMode::OriginalLocation;
-    std::string chosenFolder;    // chosen-location mode: created with its parents when missing
+    std::string chosenFolder; // chosen-location mode: created with its parents when missing
 };
 
 enum class ExtractionStatus : int {

@@ -75,8 +75,8 @@ CheckAnswer ExtractionDiskChecks::checkSizeLimit(const Drive& drive, const std::
         return CheckAnswer::Skip;
     const std::string& mount = drive.info.mountPoint;
     const std::string& fileSystem = drive.info.fileSystemName;
-    int answer = m_interaction.ShowMessageBox(
-        extraction_text::sizeLimit(mount, target, size, fileSystem, drive.limit), kFiveButtons, MessageKind::Error);
+    int answer = m_interaction.ShowMessageBox(extraction_text::sizeLimit(mount, target, size, fileSystem, drive.limit),
+                                              kFiveButtons, MessageKind::Error);
     if (answer == kButtonNo || answer == kButtonNoToAll) {
         answer = m_interaction.ShowMessageBox(extraction_text::sizeLimitConfirm(mount, drive.limit, fileSystem),
                                               kFiveButtons, MessageKind::Error);
@@ -162,8 +162,8 @@ CheckAnswer ExtractionDiskChecks::checkFreeSpace(const Drive& drive, const std::
         int answer = m_interaction.ShowMessageBox(extraction_text::lowFreeSpace(mount, target, spare), kFiveButtons,
                                                   MessageKind::Error);
         if (answer == kButtonNo || answer == kButtonNoToAll)
-            answer = m_interaction.ShowMessageBox(extraction_text::lowFreeSpaceConfirm(), kFiveButtons,
-                                                  MessageKind::Error);
+            answer =
+                m_interaction.ShowMessageBox(extraction_text::lowFreeSpaceConfirm(), kFiveButtons, MessageKind::Error);
         return spaceAnswer(answer, level);
     }
     default:

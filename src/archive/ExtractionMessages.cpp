@@ -112,8 +112,8 @@ std::string sizeLimitConfirm(const std::string& drive, std::int64_t limit, const
 {
     return "You chose to continue even though file system on drive " + drive +
            ": will not allow to create a single file of size over " + SizeText(limit) +
-           ". Continue only if you are sure that the system reported a wrong file system " + fileSystem +
-           " on drive " + drive + ":. Skip this file?";
+           ". Continue only if you are sure that the system reported a wrong file system " + fileSystem + " on drive " +
+           drive + ":. Skip this file?";
 }
 
 std::string noFreeSpace(const std::string& drive, const std::string& target, std::int64_t required,

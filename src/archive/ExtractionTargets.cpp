@@ -97,8 +97,8 @@ ExtractionTarget ExtractionTargets::resolve(const std::string& storedPath) const
     const SelectionEntry* top = topLevelOf(storedPath, foreign);
     const std::string_view topPath = top != nullptr ? std::string_view(top->path()) : std::string_view(storedPath);
     const std::string_view holder = containingFolder(topPath, foreign);
-    target.parts = splitNames(withoutTrailingSeparator(std::string_view(storedPath).substr(holder.size()), foreign),
-                              foreign);
+    target.parts =
+        splitNames(withoutTrailingSeparator(std::string_view(storedPath).substr(holder.size()), foreign), foreign);
     for (const std::string& name : target.parts) {
         if (!isSafeName(name))
             target.problem = TargetProblem::LeavesFolder;

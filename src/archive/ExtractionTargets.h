@@ -28,7 +28,7 @@ enum class TargetProblem {
 // Where one entry goes, and what it is made of below the folder that holds its
 // top-level item: the folders and the file (or folder) that extraction may create.
 struct ExtractionTarget {
-    std::string path;               // the target, without a trailing separator; the stored path when verifying
+    std::string path; // the target, without a trailing separator; the stored path when verifying
     TargetProblem problem = TargetProblem::None;
     std::string base;               // the folder the parts are created in, ending with '/'
     std::vector<std::string> parts; // the names below base, top-level item first

@@ -1,6 +1,5 @@
 #include "archive/NameRecordSource.h"
 
-
 #include "list/EntryList.h"
 #include "list/SelectionEntry.h"
 

@@ -13,7 +13,6 @@ namespace {
 constexpr int kSchedulePasses = 3;
 constexpr int kMacPostRounds = 24;
 
-
 // The registers m1..m4 as the bytes of one word, m1 at the lowest table address.
 inline std::uint32_t packGroup(unsigned m1, unsigned m2, unsigned m3, unsigned m4)
 {
@@ -104,8 +103,7 @@ void ZorvCipher::ZorvInitKeyIv(const std::uint8_t* key, std::uint8_t keyLength, 
 //   never waits for the address of that store; the rare case where the exchange hits
 //   that entry (s == n + 1) is patched afterwards;
 // - sums of two table values index the mirrored table directly.
-template <ZorvCipher::StepMode mode>
-void ZorvCipher::runSteps(std::uint8_t* buffer, std::size_t length)
+template <ZorvCipher::StepMode mode> void ZorvCipher::runSteps(std::uint8_t* buffer, std::size_t length)
 {
     constexpr bool withMac = mode == StepMode::EncryptMac || mode == StepMode::DecryptMac;
     if (length == 0)

@@ -8,10 +8,10 @@ namespace zorv {
 
 // Everything the cipher and its MAC carry from step to step.
 struct ZorvState {
-    std::array<std::uint8_t, 256> P{}; // the permutation
-    std::uint8_t s = 0;                // running index
-    std::uint8_t n = 0;                // step counter; P[n] is exchanged with P[s] in each step
-    std::array<std::uint8_t, 32> T{};  // MAC table, eight groups of four bytes
+    std::array<std::uint8_t, 256> P{};           // the permutation
+    std::uint8_t s = 0;                          // running index
+    std::uint8_t n = 0;                          // step counter; P[n] is exchanged with P[s] in each step
+    std::array<std::uint8_t, 32> T{};            // MAC table, eight groups of four bytes
     std::uint8_t m1 = 0, m2 = 0, m3 = 0, m4 = 0; // MAC registers
 };
 
@@ -59,8 +59,7 @@ public:
 
 private:
     enum class StepMode { Keystream, Xor, EncryptMac, DecryptMac };
-    template <StepMode mode>
-    void runSteps(std::uint8_t* buffer, std::size_t length);
+    template <StepMode mode> void runSteps(std::uint8_t* buffer, std::size_t length);
     void reset();
     void mirrorPermutation();
 

@@ -18,14 +18,13 @@
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
 #include "cli/OpenedArchive.h"
+#include "interaction/SizeText.h"
 #include "keys/SecureBuffer.h"
 #include "list/EntryList.h"
-#include "interaction/SizeText.h"
 
 namespace zorv::cli {
 
 namespace {
-
 
 const KeyRequest& decryptionKeys()
 {

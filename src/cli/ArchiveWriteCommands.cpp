@@ -54,8 +54,8 @@ std::string noKeyForFilesWarning()
 class ArchiveWriteInteraction : public TerminalInteraction {
 public:
     ArchiveWriteInteraction(CommandContext& context, bool keepOld)
-        : TerminalInteraction(context.in, context.err, context.policy), m_errors(context.err),
-          m_policy(context.policy), m_keepOld(keepOld)
+        : TerminalInteraction(context.in, context.err, context.policy), m_errors(context.err), m_policy(context.policy),
+          m_keepOld(keepOld)
     {
     }
 
@@ -194,7 +194,7 @@ int statusOf(const ArchiveWriteOutcome& outcome)
     switch (outcome.end) {
     case ArchiveWriteEnd::Finished:
         return outcome.wipe == ArchiveWipeEnd::NotChosen || outcome.wipe == ArchiveWipeEnd::Done ? kExitSuccess
-                                                                                                   : kExitWithErrors;
+                                                                                                 : kExitWithErrors;
     case ArchiveWriteEnd::FinishedWithErrors:
         return kExitWithErrors;
     default:
@@ -206,8 +206,8 @@ ArchiveWriteServices servicesFor(CommandContext& context, Interaction& port, std
                                  std::span<std::uint8_t, 16> vector, VolumeSet& volumes, WorkBuffers& buffers,
                                  EntryList& list, KeySet& keys)
 {
-    return ArchiveWriteServices{context.cipher, key, vector, volumes, buffers, port, list, keys, SystemDriveQueries(),
-                                {}};
+    return ArchiveWriteServices{context.cipher,       key, vector, volumes, buffers, port, list, keys,
+                                SystemDriveQueries(), {}};
 }
 
 int runCreate(CommandContext& context)
@@ -381,8 +381,8 @@ int runUpdate(CommandContext& context)
         return reportFailure(context, "the system's random source failed; nothing was encrypted");
     }
     KeySet keys(context.cipher);
-    ArchiveWriter writer(servicesFor(context, port, archive.key(), crypto.vector, archive.volumes(), archive.buffers(),
-                                     list, keys));
+    ArchiveWriter writer(
+        servicesFor(context, port, archive.key(), crypto.vector, archive.volumes(), archive.buffers(), list, keys));
     const ArchiveWriteOutcome outcome = writer.WriteArchive(request, &state);
     WipeString(request.comment);
     return statusOf(outcome);
@@ -412,24 +412,26 @@ void RegisterArchiveWriteCommands(CommandRegistry& registry)
                              "split into volumes of at most SIZE bytes (KB, MB, GB of 1,000; default none)"},
                             {0, "comment", true, "TEXT", "store TEXT as the archive's comment"},
                             {0, "comment-file", true, "FILE", "store the content of FILE as the comment"},
-                            kWipeAfter, kStub},
+                            kWipeAfter,
+                            kStub},
                            KeyRequest::forEncryption({})),
                   runCreate});
-    registry.add({{"update"},
-                  "ARCHIVE",
-                  "add, overwrite and remove entries; the archive is written anew and verified",
-                  withKeys({{0, "add", true, "PATH", "add a file or folder (repeatable)"},
-                            {0, "overwrite", true, "ENTRY",
-                             "encrypt the entry again from its stored path (repeatable)"},
-                            {0, "remove", true, "ENTRY", "leave the entry out (repeatable)"},
-                            {0, "to", true, "NEW_NAME", "write the updated archive under another name"},
-                            {0, "sfx", false, "", "make it self-decrypting (.exe)"},
-                            {0, "no-sfx", false, "", "make it a standard archive (.dat)"},
-                            {0, "keep-old", false, "",
-                             "keep the archive from before the update (as ~NAME); always kept with --to"},
-                            kWipeAfter, kStub},
-                           KeyRequest::forDecryption()),
-                  runUpdate});
+    registry.add(
+        {{"update"},
+         "ARCHIVE",
+         "add, overwrite and remove entries; the archive is written anew and verified",
+         withKeys(
+             {{0, "add", true, "PATH", "add a file or folder (repeatable)"},
+              {0, "overwrite", true, "ENTRY", "encrypt the entry again from its stored path (repeatable)"},
+              {0, "remove", true, "ENTRY", "leave the entry out (repeatable)"},
+              {0, "to", true, "NEW_NAME", "write the updated archive under another name"},
+              {0, "sfx", false, "", "make it self-decrypting (.exe)"},
+              {0, "no-sfx", false, "", "make it a standard archive (.dat)"},
+              {0, "keep-old", false, "", "keep the archive from before the update (as ~NAME); always kept with --to"},
+              kWipeAfter,
+              kStub},
+             KeyRequest::forDecryption()),
+         runUpdate});
 }
 
 } // namespace zorv::cli

@@ -22,13 +22,15 @@ namespace {
 
 const OptionSpec* findLong(const std::vector<OptionSpec>& specs, const std::string& name)
 {
-    const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.longName == name; });
+    const auto found =
+        std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.longName == name; });
     return found == specs.end() ? nullptr : &*found;
 }
 
 const OptionSpec* findShort(const std::vector<OptionSpec>& specs, char name)
 {
-    const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.shortName == name; });
+    const auto found =
+        std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.shortName == name; });
     return found == specs.end() ? nullptr : &*found;
 }
 

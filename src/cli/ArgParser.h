@@ -8,10 +8,10 @@
 namespace zorv::cli {
 
 struct OptionSpec {
-    char shortName = 0;      // 0 when the option has only a long name
-    std::string longName;    // without the leading "--"
+    char shortName = 0;   // 0 when the option has only a long name
+    std::string longName; // without the leading "--"
     bool takesValue = false;
-    std::string valueName;   // shown in help, e.g. "FILE"
+    std::string valueName; // shown in help, e.g. "FILE"
     std::string help;
 };
 

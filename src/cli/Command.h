@@ -34,9 +34,9 @@ struct CommandContext {
 // One subcommand such as "list" or "text encrypt". Options common to every command
 // (quiet, yes, on-error, help) are added by the registry.
 struct Command {
-    std::vector<std::string> words;   // e.g. {"text", "encrypt"}
-    std::string arguments;            // synopsis after the options, e.g. "ARCHIVE [ENTRY...]"
-    std::string summary;              // one line for the command list
+    std::vector<std::string> words; // e.g. {"text", "encrypt"}
+    std::string arguments;          // synopsis after the options, e.g. "ARCHIVE [ENTRY...]"
+    std::string summary;            // one line for the command list
     std::vector<OptionSpec> options;
     std::function<int(CommandContext&)> run;
 };

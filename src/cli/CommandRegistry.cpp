@@ -31,7 +31,8 @@ const std::vector<OptionSpec>& CommonOptions()
         {'h', "help", false, "", "show this help and exit"},
         {'q', "quiet", false, "", "print nothing but errors"},
         {'y', "yes", false, "", "answer Yes / OK / Ignore to confirmations"},
-        {0, "on-error", true, "skip|break", "answer per-item failures by skipping the item or breaking (default break)"},
+        {0, "on-error", true, "skip|break",
+         "answer per-item failures by skipping the item or breaking (default break)"},
     };
     return options;
 }

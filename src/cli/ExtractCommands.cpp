@@ -110,8 +110,7 @@ std::vector<std::string> markEntries(EntryList& list, const std::vector<std::str
 class ExtractionInteraction : public TerminalInteraction {
 public:
     explicit ExtractionInteraction(CommandContext& context)
-        : TerminalInteraction(context.in, context.err, context.policy), m_errors(context.err),
-          m_policy(context.policy)
+        : TerminalInteraction(context.in, context.err, context.policy), m_errors(context.err), m_policy(context.policy)
     {
     }
 

@@ -10,9 +10,7 @@
 namespace zorv::cli {
 
 OpenedArchive::OpenedArchive(CommandContext& context)
-    : m_context(context),
-      m_key(kArchiveKeySize),
-      m_volumes(crypto(), m_buffers),
+    : m_context(context), m_key(kArchiveKeySize), m_volumes(crypto(), m_buffers),
       m_reader(m_volumes, crypto(), m_buffers, context.interaction, m_list)
 {
 }

@@ -47,7 +47,6 @@ public:
     std::span<std::uint8_t, kArchiveKeySize> key();
 
 private:
-
     CommandContext& m_context;
     SecureBytes m_key;
     std::array<std::uint8_t, kVectorSize> m_vector{};

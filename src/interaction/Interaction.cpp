@@ -56,7 +56,8 @@ void Interaction::ProgressFinish()
 
 bool Interaction::ConfirmBreak()
 {
-    const int answer = ShowMessageBox(kConfirmBreakText, kButtonNo | kButtonBreak | kButtonCancel, MessageKind::Caution);
+    const int answer =
+        ShowMessageBox(kConfirmBreakText, kButtonNo | kButtonBreak | kButtonCancel, MessageKind::Caution);
     if (answer == kButtonBreak)
         return true;
     ClearAbort();

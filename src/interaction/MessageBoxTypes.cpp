@@ -5,17 +5,28 @@ namespace zorv {
 const char* ButtonCaption(Button button)
 {
     switch (button) {
-    case kButtonOk: return "OK";
-    case kButtonYes: return "Yes";
-    case kButtonNo: return "No";
-    case kButtonCancel: return "Cancel";
-    case kButtonHelp: return "Help";
-    case kButtonRetry: return "Retry";
-    case kButtonYesToAll: return "Yes to All";
-    case kButtonNoToAll: return "No to All";
-    case kButtonBreak: return "Break";
-    case kButtonContinue: return "Continue";
-    case kButtonIgnore: return "Ignore";
+    case kButtonOk:
+        return "OK";
+    case kButtonYes:
+        return "Yes";
+    case kButtonNo:
+        return "No";
+    case kButtonCancel:
+        return "Cancel";
+    case kButtonHelp:
+        return "Help";
+    case kButtonRetry:
+        return "Retry";
+    case kButtonYesToAll:
+        return "Yes to All";
+    case kButtonNoToAll:
+        return "No to All";
+    case kButtonBreak:
+        return "Break";
+    case kButtonContinue:
+        return "Continue";
+    case kButtonIgnore:
+        return "Ignore";
     }
     return "";
 }
@@ -23,10 +34,14 @@ const char* ButtonCaption(Button button)
 const char* MessageKindTitle(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Error: return "Error";
-    case MessageKind::Caution: return "Caution";
-    case MessageKind::Information: return "Information";
-    case MessageKind::Question: return "Question";
+    case MessageKind::Error:
+        return "Error";
+    case MessageKind::Caution:
+        return "Caution";
+    case MessageKind::Information:
+        return "Information";
+    case MessageKind::Question:
+        return "Question";
     }
     return "";
 }

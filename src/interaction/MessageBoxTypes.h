@@ -25,8 +25,8 @@ enum class MessageKind : int { Error = 1, Caution = 2, Information = 3, Question
 
 // Left-to-right order in which offered buttons appear; the first one offered gets the focus.
 inline constexpr std::array<Button, 11> kButtonDisplayOrder = {
-    kButtonRetry, kButtonContinue, kButtonOk,    kButtonYes,    kButtonYesToAll, kButtonNo,
-    kButtonNoToAll, kButtonBreak,  kButtonIgnore, kButtonCancel, kButtonHelp,
+    kButtonRetry,   kButtonContinue, kButtonOk,     kButtonYes,    kButtonYesToAll, kButtonNo,
+    kButtonNoToAll, kButtonBreak,    kButtonIgnore, kButtonCancel, kButtonHelp,
 };
 
 const char* ButtonCaption(Button button);

@@ -67,10 +67,17 @@ void ScriptedInteraction::presentProgress(ProgressEvent event)
         m_progressFinished = false;
         m_headlines.push_back(Progress().headline());
         break;
-    case ProgressEvent::Headline: m_headlines.push_back(Progress().headline()); break;
-    case ProgressEvent::Detail: m_details.push_back(Progress().detail()); break;
-    case ProgressEvent::Bar: break;
-    case ProgressEvent::Finished: m_progressFinished = true; break;
+    case ProgressEvent::Headline:
+        m_headlines.push_back(Progress().headline());
+        break;
+    case ProgressEvent::Detail:
+        m_details.push_back(Progress().detail());
+        break;
+    case ProgressEvent::Bar:
+        break;
+    case ProgressEvent::Finished:
+        m_progressFinished = true;
+        break;
     }
     if (m_progressCalls == m_abortAtCall)
         RequestAbort();

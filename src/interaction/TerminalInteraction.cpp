@@ -12,7 +12,10 @@ namespace {
 
 constexpr int kProgressBarWidth = 30;
 
-bool offers(int buttons, int button) { return (buttons & button) != 0; }
+bool offers(int buttons, int button)
+{
+    return (buttons & button) != 0;
+}
 
 int firstOffered(int buttons, std::initializer_list<int> candidates)
 {

@@ -10,11 +10,11 @@ namespace zorv {
 
 // How a terminal session answers questions when nobody is asked.
 struct TerminalPolicy {
-    bool interactive = false;   // a person at a terminal answers questions
-    bool drawProgress = false;  // standard error is a terminal: draw a progress line
-    bool quiet = false;         // print nothing but errors
-    bool assumeYes = false;     // confirmations answer Yes / OK / Ignore
-    bool skipOnError = false;   // per-item failures answer Yes to All / Yes instead of Break
+    bool interactive = false;  // a person at a terminal answers questions
+    bool drawProgress = false; // standard error is a terminal: draw a progress line
+    bool quiet = false;        // print nothing but errors
+    bool assumeYes = false;    // confirmations answer Yes / OK / Ignore
+    bool skipOnError = false;  // per-item failures answer Yes to All / Yes instead of Break
 };
 
 // The port for the command-line tool: messages go to the error stream with their kind,

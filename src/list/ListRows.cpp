@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "list/PathRelation.h"
 #include "interaction/SizeText.h"
+#include "list/PathRelation.h"
 
 namespace zorv {
 

@@ -25,9 +25,9 @@ int daysInMonth(int year, int month)
 
 bool isValid(const DosDateTimeFields& f)
 {
-    return f.year >= kDosFirstYear && f.year <= kDosLastYear && f.month >= 1 && f.month <= 12 && f.day >= 1
-        && f.day <= daysInMonth(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59
-        && f.second >= 0 && f.second <= 59;
+    return f.year >= kDosFirstYear && f.year <= kDosLastYear && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
+           f.day <= daysInMonth(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 &&
+           f.second >= 0 && f.second <= 59;
 }
 
 } // namespace
@@ -117,7 +117,7 @@ std::error_code setDosDateTime(const std::string& path, std::int32_t packed)
     if (!time) {
         return time.error();
     }
-    struct timespec times[2] {};
+    struct timespec times[2]{};
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = *time;
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? std::error_code{} : lastSystemError();

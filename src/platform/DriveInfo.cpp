@@ -136,11 +136,11 @@ std::string typeFromMagic(unsigned long magic)
         const char* type;
     };
     static constexpr KnownType kKnownTypes[] = {
-        {0xEF53, "ext4"},       {0x01021994, "tmpfs"},  {0x9123683E, "btrfs"},  {0x58465342, "xfs"},
-        {0x794C7630, "overlay"}, {0x6969, "nfs"},        {0xFF534D42, "cifs"},   {0xFE534D42, "smb3"},
-        {0x4D44, "vfat"},       {0x2011BAB0, "exfat"},  {0x5346544E, "ntfs"},   {0x7366746E, "ntfs3"},
-        {0x9660, "iso9660"},    {0x15013346, "udf"},    {0x65735546, "fuse"},   {0x01021997, "9p"},
-        {0x2FC12FC1, "zfs"},    {0xF2F52010, "f2fs"},   {0x3153464A, "jfs"},    {0x52654973, "reiserfs"},
+        {0xEF53, "ext4"},        {0x01021994, "tmpfs"}, {0x9123683E, "btrfs"}, {0x58465342, "xfs"},
+        {0x794C7630, "overlay"}, {0x6969, "nfs"},       {0xFF534D42, "cifs"},  {0xFE534D42, "smb3"},
+        {0x4D44, "vfat"},        {0x2011BAB0, "exfat"}, {0x5346544E, "ntfs"},  {0x7366746E, "ntfs3"},
+        {0x9660, "iso9660"},     {0x15013346, "udf"},   {0x65735546, "fuse"},  {0x01021997, "9p"},
+        {0x2FC12FC1, "zfs"},     {0xF2F52010, "f2fs"},  {0x3153464A, "jfs"},   {0x52654973, "reiserfs"},
     };
     for (const KnownType& known : kKnownTypes) {
         if (known.magic == magic) {
@@ -176,8 +176,7 @@ bool isRemovableSource(const MountEntry& mount)
     }
     // File systems such as btrfs show an anonymous device number; their source names the device.
     struct stat status {};
-    if (mount.source.rfind("/dev/", 0) == 0 && ::stat(mount.source.c_str(), &status) == 0
-        && S_ISBLK(status.st_mode)) {
+    if (mount.source.rfind("/dev/", 0) == 0 && ::stat(mount.source.c_str(), &status) == 0 && S_ISBLK(status.st_mode)) {
         return isRemovableBlockDevice(major(status.st_rdev), minor(status.st_rdev));
     }
     return false;

@@ -66,8 +66,7 @@ public:
     FaultGuard& operator=(const FaultGuard&) = delete;
 
     // Arms one more kind under the same guard.
-    FaultGuard& also(FileOperation operation, std::uint64_t nthCall, int error,
-                     FaultRepeat repeat = FaultRepeat::Once);
+    FaultGuard& also(FileOperation operation, std::uint64_t nthCall, int error, FaultRepeat repeat = FaultRepeat::Once);
 };
 
 namespace detail {

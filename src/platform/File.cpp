@@ -49,9 +49,7 @@ File::~File()
     closeQuietly();
 }
 
-File::File(File&& other) noexcept
-    : m_descriptor(std::exchange(other.m_descriptor, -1))
-    , m_path(std::move(other.m_path))
+File::File(File&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)), m_path(std::move(other.m_path))
 {
 }
 
@@ -308,7 +306,7 @@ std::error_code File::setDosDateTime(std::int32_t packed)
     if (!time) {
         return time.error();
     }
-    struct timespec times[2] {};
+    struct timespec times[2]{};
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = *time;
     return ::futimens(m_descriptor, times) == 0 ? std::error_code{} : lastSystemError();

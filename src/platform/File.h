@@ -19,8 +19,8 @@ enum class OpenMode {
 };
 
 enum class LinkPolicy {
-    Follow,       // a symbolic link at the path is opened as the file it points to
-    DoNotFollow,  // a symbolic link at the path makes the open fail (ELOOP)
+    Follow,      // a symbolic link at the path is opened as the file it points to
+    DoNotFollow, // a symbolic link at the path makes the open fail (ELOOP)
 };
 
 // One open file, closed when the object goes away. Sizes and positions are 64-bit;

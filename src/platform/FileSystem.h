@@ -21,9 +21,9 @@ enum class EntryKind {
 };
 
 struct FolderEntry {
-    std::string name;                 // the name alone, no folder part
+    std::string name; // the name alone, no folder part
     EntryKind kind = EntryKind::File;
-    std::int64_t size = 0;            // regular files and links to them: the file's size; else 0
+    std::int64_t size = 0; // regular files and links to them: the file's size; else 0
 
     bool isFolder() const { return kind == EntryKind::Folder; }
     bool isLink() const

@@ -23,8 +23,7 @@ std::vector<std::string_view> splitFields(std::string_view line)
     return fields;
 }
 
-template <typename Handler>
-void forEachLine(std::string_view text, Handler handler)
+template <typename Handler> void forEachLine(std::string_view text, Handler handler)
 {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -75,8 +74,8 @@ std::string unescapeMountField(std::string_view field)
     std::string result;
     result.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1]) && isOctalDigit(field[i + 2])
-            && isOctalDigit(field[i + 3])) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1]) && isOctalDigit(field[i + 2]) &&
+            isOctalDigit(field[i + 3])) {
             const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
             result.push_back(static_cast<char>(value));
             i += 3;
@@ -106,8 +105,8 @@ std::vector<MountEntry> parseMountInfo(std::string_view text)
         entry.source = unescapeMountField(*(separator + 2));
         const std::string_view device = fields[2];
         const std::size_t colon = device.find(':');
-        if (colon == std::string_view::npos || !parseUnsigned(device.substr(0, colon), entry.deviceMajor)
-            || !parseUnsigned(device.substr(colon + 1), entry.deviceMinor)) {
+        if (colon == std::string_view::npos || !parseUnsigned(device.substr(0, colon), entry.deviceMajor) ||
+            !parseUnsigned(device.substr(colon + 1), entry.deviceMinor)) {
             entry.deviceMajor = entry.deviceMinor = 0;
         }
         mounts.push_back(std::move(entry));
@@ -181,7 +180,7 @@ std::string fileSystemName(std::string_view type)
 bool isRemoteFileSystem(std::string_view type, std::string_view source)
 {
     static constexpr std::array<std::string_view, 14> kNetworkTypes = {
-        "nfs", "nfs4",      "cifs",   "smb3",  "smbfs", "9p",    "afs",
+        "nfs",  "nfs4",      "cifs",   "smb3",  "smbfs", "9p",    "afs",
         "ceph", "glusterfs", "lustre", "ncpfs", "coda",  "davfs", "sshfs",
     };
     // FUSE file systems name their kind after "fuse."; these reach other machines.
@@ -195,14 +194,14 @@ bool isRemoteFileSystem(std::string_view type, std::string_view source)
     }
     std::string_view kind = lower;
     if (kind == "fuse" || kind == "fuseblk" || kind.substr(0, 5) == "fuse.") {
-        if (kind.size() > 5 && std::find(kNetworkFuseTypes.begin(), kNetworkFuseTypes.end(), kind.substr(5))
-                                   != kNetworkFuseTypes.end()) {
+        if (kind.size() > 5 &&
+            std::find(kNetworkFuseTypes.begin(), kNetworkFuseTypes.end(), kind.substr(5)) != kNetworkFuseTypes.end()) {
             return true;
         }
         // Any other FUSE file system counts as remote when its source names another
         // machine: "host:/path", "user@host:path" or "//host/share".
-        if (source.substr(0, 2) == "//" || source.find('@') != std::string_view::npos
-            || (source.find(':') != std::string_view::npos && source.front() != '/')) {
+        if (source.substr(0, 2) == "//" || source.find('@') != std::string_view::npos ||
+            (source.find(':') != std::string_view::npos && source.front() != '/')) {
             return true;
         }
     }

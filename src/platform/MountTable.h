@@ -8,9 +8,9 @@ namespace zorv {
 
 // One line of the system's table of mounted file systems.
 struct MountEntry {
-    std::string mountPoint; // unescaped ("\040" becomes a space)
-    std::string type;       // as the system names it: "ext4", "vfat", "fuse.sshfs"
-    std::string source;     // the device or share: "/dev/sdb1", "server:/export"
+    std::string mountPoint;   // unescaped ("\040" becomes a space)
+    std::string type;         // as the system names it: "ext4", "vfat", "fuse.sshfs"
+    std::string source;       // the device or share: "/dev/sdb1", "server:/export"
     unsigned deviceMajor = 0; // from mountinfo; 0 with 0 when unknown
     unsigned deviceMinor = 0;
 };

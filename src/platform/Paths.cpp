@@ -33,8 +33,8 @@ std::string homeFromPasswordDatabase()
     std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
-        && found->pw_dir != nullptr) {
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
         return found->pw_dir;
     }
     return {};
@@ -72,7 +72,6 @@ Result<std::string> ownExecutablePath()
         buffer.resize(buffer.size() * 2);
     }
 }
-
 
 Result<std::string> configFolder()
 {

@@ -17,8 +17,7 @@ std::error_code makeErrorCode(PlatformError error);
 // A value or the reason it could not be had. The platform layer never throws: every
 // call that yields a value returns one of these, every other call a std::error_code
 // that is empty on success.
-template <typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     Result(std::error_code error) : m_error(error) { assert(error); }
@@ -44,9 +43,12 @@ private:
 
 } // namespace zorv
 
-template <>
-struct std::is_error_code_enum<zorv::PlatformError> : std::true_type {};
+template <> struct std::is_error_code_enum<zorv::PlatformError> : std::true_type {
+};
 
 namespace zorv {
-inline std::error_code make_error_code(PlatformError error) { return makeErrorCode(error); }
+inline std::error_code make_error_code(PlatformError error)
+{
+    return makeErrorCode(error);
+}
 } // namespace zorv

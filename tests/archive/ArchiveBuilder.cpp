@@ -17,8 +17,7 @@ OpenFixture::OpenFixture()
     m_volumes.setStubSource(StubSource{{}, 0, m_stub});
 }
 
-WrittenArchive OpenFixture::finish(const std::string& path, std::vector<NameRecord> records,
-                                   const std::string& comment)
+WrittenArchive OpenFixture::finish(const std::string& path, std::vector<NameRecord> records, const std::string& comment)
 {
     WrittenArchive written;
     EXPECT_EQ(m_trailer.WriteComment(kArchiveSlot, comment, path), TrailerWriteResult::Done);
@@ -109,6 +108,5 @@ void PrintTo(const NameRecord& record, std::ostream* out)
     *out << "{" << record.kind << " \"" << (record.path.size() > 60 ? record.path.substr(0, 60) + "..." : record.path)
          << "\" " << record.size << " @" << record.offset << "}";
 }
-
 
 } // namespace zorv

@@ -203,9 +203,9 @@ TEST_F(OpenQuestions, NameBlockWriteFailureIsRetriedAfterCuttingBack)
         ASSERT_EQ(m_volumes.VolumeCreate(kArchiveSlot, path, 10'000), VolumeCreateResult::Ok);
         ASSERT_EQ(m_trailer.WriteComment(kArchiveSlot, "note", path), TrailerWriteResult::Done);
         VectorNameRecordSource source(records);
-        m_interaction.expectQuestion(
-            "No access in writing encrypted file-name-block to archive " + path + ". Encryption cannot proceed",
-            answer);
+        m_interaction.expectQuestion("No access in writing encrypted file-name-block to archive " + path +
+                                         ". Encryption cannot proceed",
+                                     answer);
         TrailerWriteResult result;
         {
             // Writes: the vector of copy 1, then its records and MAC.

@@ -173,8 +173,8 @@ TEST_F(ArchiveUpdateTest, DamagedOldEntryIsLostOnlyAfterConsent)
 TEST_F(ArchiveUpdateTest, UnreadableOldFolderRecordGetsStandardAttributes)
 {
     m_port.expectQuestion({}, kButtonYes);
-    m_port.expectQuestion("No access in reading attributes of folder " + source("docs/") + " from archive " +
-                              m_name + ". Assume standard attributes for this folder?",
+    m_port.expectQuestion("No access in reading attributes of folder " + source("docs/") + " from archive " + m_name +
+                              ". Assume standard attributes for this folder?",
                           kButtonYes);
     m_port.expectQuestion({}, kButtonCancel);
     FaultGuard fault(FileOperation::Read, 3, EIO);

@@ -20,13 +20,12 @@ protected:
 
     ExtractionDiskChecks makeChecks()
     {
-        return ExtractionDiskChecks(m_port, DriveQueries{[this](const std::string&) -> Result<DriveInfo> {
-                                                             ++m_queries;
-                                                             return m_drive;
-                                                         },
-                                                         [this](const std::string&) -> Result<std::int64_t> {
-                                                             return m_free;
-                                                         }});
+        return ExtractionDiskChecks(
+            m_port, DriveQueries{[this](const std::string&) -> Result<DriveInfo> {
+                                     ++m_queries;
+                                     return m_drive;
+                                 },
+                                 [this](const std::string&) -> Result<std::int64_t> { return m_free; }});
     }
     // Free space that leaves spare bytes after writing size bytes.
     void leaveSpare(std::int64_t size, std::int64_t spare) { m_free = kFreeSpaceReserve + size + spare; }
@@ -68,30 +67,65 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DiskCheckCases,
     ::testing::Values(
         CheckCase{"Plenty", "EXT4", DriveKind::Fixed, 5'000, 0, kHuge, {}, CheckAnswer::Proceed},
-        CheckCase{"Fat32TakesThreeGigabytes", "FAT32", DriveKind::Fixed, 3'000'000'000, 0, kHuge, {},
-                  CheckAnswer::Proceed},
+        CheckCase{
+            "Fat32TakesThreeGigabytes", "FAT32", DriveKind::Fixed, 3'000'000'000, 0, kHuge, {}, CheckAnswer::Proceed},
         CheckCase{"FatLimitSkip", "FAT", DriveKind::Fixed, 3'000'000'000, 0, kHuge, {kButtonYes}, CheckAnswer::Skip},
-        CheckCase{"Fat16LimitConfirmedContinue", "FAT16", DriveKind::Fixed, 3'000'000'000, 0, kHuge,
-                  {kButtonNo, kButtonNo}, CheckAnswer::Proceed},
-        CheckCase{"FatLimitContinueThenSkip", "FAT", DriveKind::Fixed, 3'000'000'000, 0, kHuge,
-                  {kButtonNo, kButtonYes}, CheckAnswer::Skip},
-        CheckCase{"Fat32Limit", "FAT32", DriveKind::Fixed, 4'294'967'296, 0, kHuge, {kButtonBreak},
-                  CheckAnswer::Break},
-        CheckCase{"NoSpaceConfirmedContinue", "EXT4", DriveKind::Fixed, 20'000, 0, -10'000, {kButtonNo, kButtonNo},
+        CheckCase{"Fat16LimitConfirmedContinue",
+                  "FAT16",
+                  DriveKind::Fixed,
+                  3'000'000'000,
+                  0,
+                  kHuge,
+                  {kButtonNo, kButtonNo},
+                  CheckAnswer::Proceed},
+        CheckCase{"FatLimitContinueThenSkip",
+                  "FAT",
+                  DriveKind::Fixed,
+                  3'000'000'000,
+                  0,
+                  kHuge,
+                  {kButtonNo, kButtonYes},
+                  CheckAnswer::Skip},
+        CheckCase{"Fat32Limit", "FAT32", DriveKind::Fixed, 4'294'967'296, 0, kHuge, {kButtonBreak}, CheckAnswer::Break},
+        CheckCase{"NoSpaceConfirmedContinue",
+                  "EXT4",
+                  DriveKind::Fixed,
+                  20'000,
+                  0,
+                  -10'000,
+                  {kButtonNo, kButtonNo},
                   CheckAnswer::Proceed},
         CheckCase{"NoSpaceOnRemovable", "FAT32", DriveKind::Removable, 20'000, 0, 0, {kButtonYes}, CheckAnswer::Skip},
         CheckCase{"LowSpace", "EXT4", DriveKind::Fixed, 1'000, 0, 5'000'000, {kButtonYes}, CheckAnswer::Skip},
-        CheckCase{"LowSpaceConfirmedContinue", "EXT4", DriveKind::Fixed, 1'000, 0, 5'000'000,
-                  {kButtonNoToAll, kButtonNo}, CheckAnswer::Proceed},
-        CheckCase{"LittleSpaceNoConfirmation", "EXT4", DriveKind::Fixed, 1'000, 0, 20'000'000, {kButtonNo},
+        CheckCase{"LowSpaceConfirmedContinue",
+                  "EXT4",
+                  DriveKind::Fixed,
+                  1'000,
+                  0,
+                  5'000'000,
+                  {kButtonNoToAll, kButtonNo},
                   CheckAnswer::Proceed},
-        CheckCase{"LowSpaceNotAskedOnRemovable", "EXT4", DriveKind::Removable, 1'000, 0, 5'000'000, {},
+        CheckCase{"LittleSpaceNoConfirmation",
+                  "EXT4",
+                  DriveKind::Fixed,
+                  1'000,
+                  0,
+                  20'000'000,
+                  {kButtonNo},
                   CheckAnswer::Proceed},
-        CheckCase{"LittleSpaceNotAskedOnOptical", "UDF", DriveKind::Optical, 1'000, 0, 20'000'000, {},
-                  CheckAnswer::Proceed},
+        CheckCase{
+            "LowSpaceNotAskedOnRemovable", "EXT4", DriveKind::Removable, 1'000, 0, 5'000'000, {}, CheckAnswer::Proceed},
+        CheckCase{
+            "LittleSpaceNotAskedOnOptical", "UDF", DriveKind::Optical, 1'000, 0, 20'000'000, {}, CheckAnswer::Proceed},
         CheckCase{"RemoteNotChecked", "FAT", DriveKind::Remote, 3'000'000'000, 0, -5, {}, CheckAnswer::Proceed},
         // Replacing a file of the same size needs nothing but the reserve.
-        CheckCase{"SameSizeReplacementOnRemovable", "EXT4", DriveKind::Removable, 70'000, 70'000, 1, {},
+        CheckCase{"SameSizeReplacementOnRemovable",
+                  "EXT4",
+                  DriveKind::Removable,
+                  70'000,
+                  70'000,
+                  1,
+                  {},
                   CheckAnswer::Proceed}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
@@ -163,35 +197,33 @@ constexpr std::int64_t kNone = -1'000;       // level 1
 constexpr std::int64_t kLow = 5'000'000;     // level 2
 constexpr std::int64_t kLittle = 20'000'000; // level 3
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ToAllCases,
-    ::testing::Values(
-        ToAllCase{"SkipAllAtLittleCoversSevererLevels",
-                  {{kLittle, {kButtonYesToAll}, CheckAnswer::Skip},
-                   {kNone, {}, CheckAnswer::Skip},
-                   {kLow, {}, CheckAnswer::Skip},
-                   {kLittle, {}, CheckAnswer::Skip}}},
-        ToAllCase{"SkipAllAtNoSpaceLeavesMilderLevelsAsked",
-                  {{kNone, {kButtonYesToAll}, CheckAnswer::Skip},
-                   {kNone, {}, CheckAnswer::Skip},
-                   {kLittle, {kButtonNo}, CheckAnswer::Proceed}}},
-        ToAllCase{"ProceedAllAtNoSpaceCoversMilderLevels",
-                  {{kNone, {kButtonNoToAll, kButtonNoToAll}, CheckAnswer::Proceed},
-                   {kLow, {}, CheckAnswer::Proceed},
-                   {kLittle, {}, CheckAnswer::Proceed},
-                   {kNone, {}, CheckAnswer::Proceed}}},
-        ToAllCase{"ProceedAllAtLittleLeavesSevererLevelsAsked",
-                  {{kLittle, {kButtonNoToAll}, CheckAnswer::Proceed},
-                   {kLittle, {}, CheckAnswer::Proceed},
-                   {kLow, {kButtonYes}, CheckAnswer::Skip}}},
-        // The confirmation's answer is the one that counts.
-        ToAllCase{"ConfirmationDecidesWhatIsRemembered",
-                  {{kNone, {kButtonNoToAll, kButtonNo}, CheckAnswer::Proceed},
-                   {kNone, {kButtonYes}, CheckAnswer::Skip}}},
-        ToAllCase{"SkipWinsWhereBothApply",
-                  {{kLittle, {kButtonYesToAll}, CheckAnswer::Skip},
-                   {kNone, {}, CheckAnswer::Skip}}}),
-    [](const ::testing::TestParamInfo<ToAllCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ToAllCases,
+                         ::testing::Values(ToAllCase{"SkipAllAtLittleCoversSevererLevels",
+                                                     {{kLittle, {kButtonYesToAll}, CheckAnswer::Skip},
+                                                      {kNone, {}, CheckAnswer::Skip},
+                                                      {kLow, {}, CheckAnswer::Skip},
+                                                      {kLittle, {}, CheckAnswer::Skip}}},
+                                           ToAllCase{"SkipAllAtNoSpaceLeavesMilderLevelsAsked",
+                                                     {{kNone, {kButtonYesToAll}, CheckAnswer::Skip},
+                                                      {kNone, {}, CheckAnswer::Skip},
+                                                      {kLittle, {kButtonNo}, CheckAnswer::Proceed}}},
+                                           ToAllCase{"ProceedAllAtNoSpaceCoversMilderLevels",
+                                                     {{kNone, {kButtonNoToAll, kButtonNoToAll}, CheckAnswer::Proceed},
+                                                      {kLow, {}, CheckAnswer::Proceed},
+                                                      {kLittle, {}, CheckAnswer::Proceed},
+                                                      {kNone, {}, CheckAnswer::Proceed}}},
+                                           ToAllCase{"ProceedAllAtLittleLeavesSevererLevelsAsked",
+                                                     {{kLittle, {kButtonNoToAll}, CheckAnswer::Proceed},
+                                                      {kLittle, {}, CheckAnswer::Proceed},
+                                                      {kLow, {kButtonYes}, CheckAnswer::Skip}}},
+                                           // The confirmation's answer is the one that counts.
+                                           ToAllCase{"ConfirmationDecidesWhatIsRemembered",
+                                                     {{kNone, {kButtonNoToAll, kButtonNo}, CheckAnswer::Proceed},
+                                                      {kNone, {kButtonYes}, CheckAnswer::Skip}}},
+                                           ToAllCase{"SkipWinsWhereBothApply",
+                                                     {{kLittle, {kButtonYesToAll}, CheckAnswer::Skip},
+                                                      {kNone, {}, CheckAnswer::Skip}}}),
+                         [](const ::testing::TestParamInfo<ToAllCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DiskChecksTest, OversizedToAllAnswersAndDriveLookUps)
 {

@@ -12,8 +12,7 @@ ExtractionFixture::ExtractionFixture()
     m_entries.ChainInit();
 }
 
-void ExtractionFixture::makeArchive(const std::vector<ArchivedItem>& items, bool compressed,
-                                    std::int64_t volumeSize)
+void ExtractionFixture::makeArchive(const std::vector<ArchivedItem>& items, bool compressed, std::int64_t volumeSize)
 {
     std::vector<TestEntry> records;
     for (const ArchivedItem& item : items) {
@@ -28,9 +27,8 @@ void ExtractionFixture::makeArchive(const std::vector<ArchivedItem>& items, bool
     m_compressed = compressed;
     writeArchive(m_archive, records, volumeSize, compressed);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        SelectionEntry* added = m_entries.ChainAppend(items[i].kind, items[i].path, 0,
-                                                      static_cast<std::int64_t>(items[i].content.size()),
-                                                      records[i].offset, 0);
+        SelectionEntry* added = m_entries.ChainAppend(
+            items[i].kind, items[i].path, 0, static_cast<std::int64_t>(items[i].content.size()), records[i].offset, 0);
         ASSERT_NE(added, nullptr);
         added->setState(kStateDecrypt);
     }

@@ -94,8 +94,7 @@ TEST_F(ExtractionSafetyTest, LinkWhereFileGoesIsNeitherFollowedNorReplaced)
 {
     const std::string outside = elsewhere();
     const std::string original = m_folder.file("orig");
-    makeArchive({{original + "/docs/", {}, kKindTopFolder},
-                 {original + "/docs/a.txt", TextBytes(100), kKindFile}});
+    makeArchive({{original + "/docs/", {}, kKindTopFolder}, {original + "/docs/a.txt", TextBytes(100), kKindFile}});
     ASSERT_FALSE(createFolders(original + "/docs"));
     const std::string link = original + "/docs/a.txt";
     ASSERT_EQ(symlink((outside + "/victim.txt").c_str(), link.c_str()), 0);

@@ -145,8 +145,8 @@ TEST_F(ExtractionTest, WrongKeyEndsWithHeaderMessage)
 {
     makeArchive({{original() + "/a.txt", TextBytes(100), kKindTopFile}});
     m_key[0] ^= 1;
-    const std::string text = "MAC: Error in decrypting both copies of header of archive " + m_archive +
-                             ". Decryption cannot proceed";
+    const std::string text =
+        "MAC: Error in decrypting both copies of header of archive " + m_archive + ". Decryption cannot proceed";
     m_port.expectQuestion(text, kButtonRetry);
     m_port.expectQuestion(text, kButtonBreak);
     const ExtractionOutcome outcome = run(ExtractionMode::OriginalLocation);
@@ -253,11 +253,11 @@ TEST_P(DamagedRecord, ReportsMacErrorAndKeepsOnlyWhatWasAccepted)
     EXPECT_FALSE(outcome.closeArchive);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedRecord,
-    ::testing::Values(DamageCase{"IgnoredFileStays", kButtonYes, true, true, kFinishedWithErrors},
-                      DamageCase{"BreakDeletesPartialFile", kButtonBreak, false, false, kAbortedWithErrors}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedRecord,
+                         ::testing::Values(DamageCase{"IgnoredFileStays", kButtonYes, true, true, kFinishedWithErrors},
+                                           DamageCase{"BreakDeletesPartialFile", kButtonBreak, false, false,
+                                                      kAbortedWithErrors}),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExtractionTest, DamagedCompressedRecordIsReportedAndYesToAllCoversTheNext)
 {
@@ -324,8 +324,7 @@ TEST_F(ExtractionTest, ChosenLocationThatCannotBeCreated)
     makeArchive({{original() + "/a.txt", TextBytes(10), kKindTopFile}});
     WriteWholeFile(m_folder.file("file"), {});
     const std::string location = m_folder.file("file") + "/out";
-    m_port.expectQuestion("No access in creating folder " + location +
-                              ". Decryption to chosen location cannot proceed",
+    m_port.expectQuestion("No access in creating folder " + location + ". Decryption to chosen location cannot proceed",
                           kButtonBreak);
     const ExtractionOutcome outcome = run(ExtractionMode::ChosenLocation, location);
     EXPECT_EQ(outcome.status, ExtractionStatus::Broken);

@@ -280,8 +280,9 @@ TEST_F(OpenFixture, WrongKeyAsksForTheKeysAgain)
     EXPECT_TRUE(m_interaction.allQuestionsAsked());
 
     // Giving up in the key window ends the open without reading anything.
-    EXPECT_EQ(OpenArchive(m_archiveReader, m_list, m_interaction, path, m_key,
-                          []() -> std::optional<ArchiveOpenMode> { return std::nullopt; }, m_state),
+    EXPECT_EQ(OpenArchive(
+                  m_archiveReader, m_list, m_interaction, path, m_key,
+                  []() -> std::optional<ArchiveOpenMode> { return std::nullopt; }, m_state),
               ArchiveReadResult::Failed);
 }
 

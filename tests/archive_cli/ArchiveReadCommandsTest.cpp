@@ -8,9 +8,9 @@
 #include "cli/CommandRegistry.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyPrompt.h"
+#include "interaction/SizeText.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/KeySet.h"
-#include "interaction/SizeText.h"
 
 namespace zorv::cli {
 void RegisterArchiveReadCommands(CommandRegistry& registry);
@@ -60,8 +60,8 @@ protected:
         std::vector<cli::OptionSpec> options = command->options;
         options.insert(options.end(), cli::CommonOptions().begin(), cli::CommonOptions().end());
         std::string error;
-        const auto args = cli::ParseArgs({words.begin() + static_cast<std::ptrdiff_t>(used), words.end()}, options,
-                                         error);
+        const auto args =
+            cli::ParseArgs({words.begin() + static_cast<std::ptrdiff_t>(used), words.end()}, options, error);
         EXPECT_TRUE(args.has_value()) << error;
         TerminalPolicy policy;
         policy.assumeYes = yes;
@@ -90,9 +90,8 @@ TEST_F(ArchiveCommandTest, ListPrintsEveryEntryInArchiveOrder)
 
     ASSERT_EQ(run({"list", "--long", m_path}), cli::kExitSuccess);
     EXPECT_EQ(m_out.str(), "D\t1234\t1.23 KB\t" + std::to_string(m_written.records[0].offset) + "\t/p/\n" +
-                               "F\t1234\t1.23 KB\t" + std::to_string(m_written.records[1].offset) +
-                               "\t/p/a\"b.txt\n" + "F\t20000\t20.0 KB\t" +
-                               std::to_string(m_written.records[2].offset) + "\t/q.bin\n");
+                               "F\t1234\t1.23 KB\t" + std::to_string(m_written.records[1].offset) + "\t/p/a\"b.txt\n" +
+                               "F\t20000\t20.0 KB\t" + std::to_string(m_written.records[2].offset) + "\t/q.bin\n");
 
     ASSERT_EQ(run({"list", "--json", m_path}), cli::kExitSuccess);
     EXPECT_NE(m_out.str().find("{\"kind\": \"F\", \"level\": 4, \"size\": 1234, \"sizeText\": \"1.23 KB\", "
@@ -110,9 +109,8 @@ TEST_F(ArchiveCommandTest, InfoPrintsTheInformationFields)
                                "Archive type (standard / self-decrypting): Standard\n"
                                "Number of files in the archive: 3\n"
                                "Remaining files of the archive (*1... *2): " +
-                               p + "1, " + p + "2\n" + "Total size of the archive: " +
-                               SizeText(m_written.totalLength) + "  (" +
-                               std::to_string(m_written.totalLength) + " bytes)\n" +
+                               p + "1, " + p + "2\n" + "Total size of the archive: " + SizeText(m_written.totalLength) +
+                               "  (" + std::to_string(m_written.totalLength) + " bytes)\n" +
                                "Maximum size of single file of the archive: 10.0 KB  (10000 bytes)\n"
                                "Compression: NO\n"
                                "Comment: first\n  second\n");

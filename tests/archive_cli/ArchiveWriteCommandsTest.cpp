@@ -65,8 +65,8 @@ TEST_P(CreateLayoutTest, CreatedArchiveVerifiesAndExtractsIdentically)
 {
     const auto [compress, split, comment, selfDecrypting] = GetParam();
     const std::string archive = m_folder.file(selfDecrypting ? "a.exe" : "a.dat");
-    std::vector<std::string> args = {"create", archive, m_folder.file("src/docs"), m_folder.file("src/note.txt"),
-                                     "--no-key", "--stub", m_stub};
+    std::vector<std::string> args = {
+        "create", archive, m_folder.file("src/docs"), m_folder.file("src/note.txt"), "--no-key", "--stub", m_stub};
     if (compress)
         args.push_back("-c");
     if (split) {
@@ -81,8 +81,8 @@ TEST_P(CreateLayoutTest, CreatedArchiveVerifiesAndExtractsIdentically)
     ASSERT_EQ(created.status, 0) << created.err;
     EXPECT_TRUE(contains(created.err, "Encryption and verification of archive successful")) << created.err;
     EXPECT_EQ(fs::exists(archive + "1"), split);
-    expectExtracted(archive, {{"docs/a.bin", m_a}, {"docs/sub/b.txt", m_b}, {"docs/empty.txt", ""},
-                              {"note.txt", m_note}});
+    expectExtracted(archive,
+                    {{"docs/a.bin", m_a}, {"docs/sub/b.txt", m_b}, {"docs/empty.txt", ""}, {"note.txt", m_note}});
     if (comment) {
         const ToolRun info = run({"info", archive, "--no-key"});
         EXPECT_TRUE(contains(info.out, "for the files")) << info.out;
@@ -105,16 +105,15 @@ TEST_F(ArchiveWriteCommandsTest, SelfDecryptingWithoutStubFailsClearly)
 TEST_F(ArchiveWriteCommandsTest, UpdateAddsOverwritesAndRemovesUnderTheSameName)
 {
     const std::string archive = m_folder.file("a.dat");
-    ASSERT_EQ(run({"create", archive, m_folder.file("src/docs"), m_folder.file("src/note.txt"), "--no-key", "-c",
-                   "-v", "150000"})
+    ASSERT_EQ(run({"create", archive, m_folder.file("src/docs"), m_folder.file("src/note.txt"), "--no-key", "-c", "-v",
+                   "150000"})
                   .status,
               0);
     const std::string added = pattern(30'000, 8);
     writeFile(m_folder.file("src/extra.bin"), added);
     writeFile(m_folder.file("src/note.txt"), "a new note");
-    const ToolRun updated =
-        run({"update", archive, "--no-key", "--add", m_folder.file("src/extra.bin"), "--overwrite",
-             m_folder.file("src/note.txt"), "--remove", m_folder.file("src/docs/sub")});
+    const ToolRun updated = run({"update", archive, "--no-key", "--add", m_folder.file("src/extra.bin"), "--overwrite",
+                                 m_folder.file("src/note.txt"), "--remove", m_folder.file("src/docs/sub")});
     ASSERT_EQ(updated.status, 0) << updated.err;
     EXPECT_TRUE(contains(updated.err, "Updating and verification of archive successful")) << updated.err;
     EXPECT_FALSE(fs::exists(m_folder.file("~a.dat")));
@@ -129,8 +128,8 @@ TEST_F(ArchiveWriteCommandsTest, UpdateToAnotherNameKeepsTheOldArchiveAndConvert
     ASSERT_EQ(run({"create", archive, m_folder.file("src/note.txt"), "--no-key"}).status, 0);
     const std::string before = readFile(archive).value();
     const std::string copy = m_folder.file("b.exe");
-    const ToolRun updated = run({"update", archive, "--no-key", "--to", copy, "--sfx", "--stub", m_stub, "--add",
-                                 m_folder.file("src/docs")});
+    const ToolRun updated = run(
+        {"update", archive, "--no-key", "--to", copy, "--sfx", "--stub", m_stub, "--add", m_folder.file("src/docs")});
     ASSERT_EQ(updated.status, 0) << updated.err;
     EXPECT_EQ(readFile(archive).value(), before);
     expectExtracted(copy, {{"note.txt", m_note}, {"docs/sub/b.txt", m_b}});

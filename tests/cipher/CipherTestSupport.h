@@ -19,7 +19,10 @@ inline Bytes Sequence(std::size_t length, unsigned first = 0)
     return bytes;
 }
 
-inline Bytes Filled(std::size_t length, std::uint8_t value) { return Bytes(length, value); }
+inline Bytes Filled(std::size_t length, std::uint8_t value)
+{
+    return Bytes(length, value);
+}
 
 inline std::string Hex(const std::uint8_t* data, std::size_t length)
 {
@@ -32,8 +35,14 @@ inline std::string Hex(const std::uint8_t* data, std::size_t length)
     return text;
 }
 
-inline std::string Hex(const Bytes& bytes) { return Hex(bytes.data(), bytes.size()); }
-inline std::string MacHex(const ZorvCipher& cipher) { return Hex(cipher.MacValue(), ZorvCipher::kMacSize); }
+inline std::string Hex(const Bytes& bytes)
+{
+    return Hex(bytes.data(), bytes.size());
+}
+inline std::string MacHex(const ZorvCipher& cipher)
+{
+    return Hex(cipher.MacValue(), ZorvCipher::kMacSize);
+}
 
 inline void Init(ZorvCipher& cipher, const Bytes& key, const Bytes& vector)
 {

@@ -8,8 +8,14 @@ namespace {
 const Bytes kKey = Sequence(64);
 const Bytes kVector = Sequence(16);
 
-std::string ToString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-Bytes FromString(const std::string& text) { return Bytes(text.begin(), text.end()); }
+std::string ToString(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+Bytes FromString(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 // Encrypts in pieces of the given sizes (the last size repeats) and returns ciphertext and MAC.
 std::pair<Bytes, std::string> EncryptInPieces(Bytes data, const std::vector<std::size_t>& pieces)
@@ -100,8 +106,8 @@ TEST(ZorvMac, DecryptionComputesTheSameMacAndDetectsChanges)
     otherKey[63] ^= 0x80;
     Bytes otherVector = kVector;
     otherVector[0] ^= 0x01;
-    for (const Case& c : {Case{"altered ciphertext", kKey, kVector, flipped}, Case{"wrong key", otherKey, kVector, sent},
-                          Case{"wrong vector", kKey, otherVector, sent}}) {
+    for (const Case& c : {Case{"altered ciphertext", kKey, kVector, flipped},
+                          Case{"wrong key", otherKey, kVector, sent}, Case{"wrong vector", kKey, otherVector, sent}}) {
         Bytes received = c.text;
         Init(cipher, c.key, c.vector);
         cipher.ZorvDecryptMac(received.data(), received.size());

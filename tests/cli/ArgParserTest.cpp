@@ -15,8 +15,8 @@ const std::vector<OptionSpec> kSpecs = {
 TEST(ArgParser, AcceptsTheUsualSpellings)
 {
     std::string error;
-    const auto parsed = ParseArgs({"-qy", "a.dat", "--to=out", "-kone", "--key-file", "two", "-", "--", "-x"}, kSpecs,
-                                  error);
+    const auto parsed =
+        ParseArgs({"-qy", "a.dat", "--to=out", "-kone", "--key-file", "two", "-", "--", "-x"}, kSpecs, error);
     ASSERT_TRUE(parsed) << error;
     EXPECT_TRUE(parsed->has("quiet"));
     EXPECT_TRUE(parsed->has("yes"));
@@ -27,8 +27,8 @@ TEST(ArgParser, AcceptsTheUsualSpellings)
 
 TEST(ArgParser, ReportsUsageErrors)
 {
-    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"--nope"}, {"-z"}, {"--to"}, {"-o"}, {"--quiet=1"}}) {
+    for (const std::vector<std::string>& words :
+         std::vector<std::vector<std::string>>{{"--nope"}, {"-z"}, {"--to"}, {"-o"}, {"--quiet=1"}}) {
         std::string error;
         EXPECT_FALSE(ParseArgs(words, kSpecs, error)) << words[0];
         EXPECT_FALSE(error.empty());

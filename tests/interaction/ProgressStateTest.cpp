@@ -28,13 +28,13 @@ TEST(ProgressState, BarFollowsDoneAmountOnTheScale)
         int expectedBar;
     };
     ProgressState state;
-    state.start("Work", 1000); // scale 2 units per bar step
-    for (const Step step : {Step{Step::Add, 1, 1},     // 0.5 rounds up
-                            Step{Step::Add, 2, 2},     // 1.5
-                            Step{Step::Set, 500, 250}, //
-                            Step{Step::Set, -5, 250},  // negative set ignored
-                            Step{Step::Add, -1, 500},  // negative add fills the bar
-                            Step{Step::Set, 10, 5},    //
+    state.start("Work", 1000);                             // scale 2 units per bar step
+    for (const Step step : {Step{Step::Add, 1, 1},         // 0.5 rounds up
+                            Step{Step::Add, 2, 2},         // 1.5
+                            Step{Step::Set, 500, 250},     //
+                            Step{Step::Set, -5, 250},      // negative set ignored
+                            Step{Step::Add, -1, 500},      // negative add fills the bar
+                            Step{Step::Set, 10, 5},        //
                             Step{Step::Add, 5000, 500}}) { // beyond the total stays full
         if (step.how == Step::Add)
             state.add(step.amount);

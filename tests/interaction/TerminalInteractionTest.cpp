@@ -43,7 +43,8 @@ TEST(TerminalInteraction, MessagesCarryTheirKindAndPromptsTakeCaptions)
     policy.interactive = true;
     TerminalInteraction port(input, errors, policy);
     port.ShowMessageBox("File not found", kButtonOk, MessageKind::Error);
-    const int answer = port.ShowMessageBox("Overwrite?", kButtonYes | kButtonYesToAll | kButtonNo, MessageKind::Question);
+    const int answer =
+        port.ShowMessageBox("Overwrite?", kButtonYes | kButtonYesToAll | kButtonNo, MessageKind::Question);
     EXPECT_EQ(answer, kButtonYesToAll);
     const std::string printed = errors.str();
     EXPECT_NE(printed.find("Error: File not found\n"), std::string::npos);

@@ -31,23 +31,23 @@ void makeTree(const test::ScratchFolder& disk)
 std::vector<std::string> readDepthFirst(FolderListingAhead& listings, const std::string& rootPath)
 {
     std::vector<std::string> lines;
-    std::function<void(FolderListingAhead::Folder&, const std::string&)> read =
-        [&](FolderListingAhead::Folder& folder, const std::string& path) {
-            const Result<std::vector<FolderEntry>>& listing = listings.listing(folder);
-            ASSERT_TRUE(listing.ok()) << path;
-            std::string line = path + ":";
-            for (const FolderEntry& item : listing.value()) {
-                line += " " + item.name;
+    std::function<void(FolderListingAhead::Folder&, const std::string&)> read = [&](FolderListingAhead::Folder& folder,
+                                                                                    const std::string& path) {
+        const Result<std::vector<FolderEntry>>& listing = listings.listing(folder);
+        ASSERT_TRUE(listing.ok()) << path;
+        std::string line = path + ":";
+        for (const FolderEntry& item : listing.value()) {
+            line += " " + item.name;
+        }
+        lines.push_back(line);
+        std::size_t subfolders = 0;
+        for (const FolderEntry& item : listing.value()) {
+            if (item.isFolder()) {
+                read(listings.subfolder(folder, subfolders++), path + "/" + item.name);
             }
-            lines.push_back(line);
-            std::size_t subfolders = 0;
-            for (const FolderEntry& item : listing.value()) {
-                if (item.isFolder()) {
-                    read(listings.subfolder(folder, subfolders++), path + "/" + item.name);
-                }
-            }
-            listings.release(folder);
-        };
+        }
+        listings.release(folder);
+    };
     read(listings.root(), rootPath);
     return lines;
 }

@@ -229,7 +229,7 @@ TEST_F(MainListModelTest, FailedAllocationDuringTheWalkResetsToFilesMode)
 TEST_F(MainListModelTest, ArchiveMadeOnWindowsIsBrowsedAndMarkedByItsBackslashFolders)
 {
     const std::vector<std::pair<int, std::string>> entries = {
-        {kKindTopFolder, "C:\\Users\\me\\docs\\"}, {kKindFolder, "C:\\Users\\me\\docs\\sub\\"},
+        {kKindTopFolder, "C:\\Users\\me\\docs\\"},      {kKindFolder, "C:\\Users\\me\\docs\\sub\\"},
         {kKindFile, "C:\\Users\\me\\docs\\sub\\a.txt"}, {kKindFile, "C:\\Users\\me\\docs\\b.txt"},
         {kKindTopFile, "C:\\Users\\me\\c.txt"},
     };

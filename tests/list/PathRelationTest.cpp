@@ -74,6 +74,5 @@ TEST(PathRelationTest, PathsFromWindowsSplitAtBackslashesAndPathsOfThisSystemDoN
     EXPECT_EQ(PathRelation("/home/c\\", "/home/c\\d"), kPathsUnrelated);
 }
 
-
 } // namespace
 } // namespace zorv

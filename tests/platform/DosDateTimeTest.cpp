@@ -21,13 +21,12 @@ struct PackCase {
 };
 
 const PackCase kPackCases[] = {
-    {{1980, 1, 1, 0, 0, 0}, 0x00210000u},     // the first moment there is
+    {{1980, 1, 1, 0, 0, 0}, 0x00210000u},      // the first moment there is
     {{2107, 12, 31, 23, 59, 58}, 0xFF9FBF7Du}, // the last one
     {{2107, 12, 31, 23, 59, 59}, 0xFF9FBF7Du}, // odd seconds fall to the even one before
     {{2000, 2, 29, 12, 30, 1}, 0x285D63C0u},   // a leap day
-    {{2024, 7, 15, 8, 5, 42}, 0x58EF40B5u},
-    {{2043, 12, 31, 23, 59, 58}, 0x7F9FBF7Du}, // the last positive value
-    {{2044, 1, 1, 0, 0, 0}, 0x80210000u},      // and the first negative one
+    {{2024, 7, 15, 8, 5, 42}, 0x58EF40B5u},    {{2043, 12, 31, 23, 59, 58}, 0x7F9FBF7Du}, // the last positive value
+    {{2044, 1, 1, 0, 0, 0}, 0x80210000u},                                                 // and the first negative one
 };
 
 TEST(DosDateTime, PacksFieldsIntoDateAndTimeHalves)
@@ -51,7 +50,7 @@ TEST(DosDateTime, UnpacksWhatWasPacked)
 TEST(DosDateTime, RefusesDatesOutsideTheRangeOrCalendar)
 {
     const DosDateTimeFields refused[] = {
-        {1979, 12, 31, 23, 59, 58}, {2108, 1, 1, 0, 0, 0}, {2100, 2, 29, 0, 0, 0}, {2023, 2, 29, 0, 0, 0},
+        {1979, 12, 31, 23, 59, 58}, {2108, 1, 1, 0, 0, 0},  {2100, 2, 29, 0, 0, 0}, {2023, 2, 29, 0, 0, 0},
         {2020, 13, 1, 0, 0, 0},     {2020, 0, 1, 0, 0, 0},  {2020, 4, 31, 0, 0, 0}, {2020, 1, 0, 0, 0, 0},
         {2020, 1, 1, 24, 0, 0},     {2020, 1, 1, 0, 60, 0}, {2020, 1, 1, 0, 0, 60}, {2020, 1, 1, -1, 0, 0},
     };
@@ -61,7 +60,7 @@ TEST(DosDateTime, RefusesDatesOutsideTheRangeOrCalendar)
             << ":" << fields.second;
     }
     EXPECT_FALSE(unpackDosDateTime(kNoDosDateTime));
-    EXPECT_FALSE(unpackDosDateTime(0));                                // month 0, day 0
+    EXPECT_FALSE(unpackDosDateTime(0));                                      // month 0, day 0
     EXPECT_FALSE(unpackDosDateTime(static_cast<std::int32_t>(0x0021001Eu))); // 60 seconds
     EXPECT_FALSE(unpackDosDateTime(static_cast<std::int32_t>(0x0021C000u))); // hour 24
 }

@@ -135,11 +135,11 @@ TEST(DriveInfo, FindsRemovableDevicesThroughSysfs)
         unsigned minor;
         bool removable;
     } cases[] = {
-        {8, 0, false},   {8, 1, false},   // SATA disk and its partition
-        {8, 16, true},   {8, 17, true},   // USB stick and its partition
-        {179, 0, true},  {179, 1, true},  // card reader: the whole disk says removable
-        {253, 0, false}, {253, 1, true},  // mappings onto the SATA and the USB partition
-        {7, 0, false},                    // not in sysfs at all
+        {8, 0, false},   {8, 1, false},  // SATA disk and its partition
+        {8, 16, true},   {8, 17, true},  // USB stick and its partition
+        {179, 0, true},  {179, 1, true}, // card reader: the whole disk says removable
+        {253, 0, false}, {253, 1, true}, // mappings onto the SATA and the USB partition
+        {7, 0, false},                   // not in sysfs at all
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isRemovableBlockDevice(c.major, c.minor, sysfs.root()), c.removable) << c.major << ":" << c.minor;

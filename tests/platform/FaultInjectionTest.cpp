@@ -140,7 +140,11 @@ TEST(FaultInjection, EveryKindOfOperationCanBeMadeToFail)
         FileOperation operation;
         std::function<std::error_code()> call;
     } cases[] = {
-        {FileOperation::Open, [&] { File other; return other.open(path, OpenMode::Read); }},
+        {FileOperation::Open,
+         [&] {
+             File other;
+             return other.open(path, OpenMode::Read);
+         }},
         {FileOperation::Read, [&] { return file.read(buffer, 4).error(); }},
         {FileOperation::Read, [&] { return file.readFully(buffer, 4); }},
         {FileOperation::Write, [&] { return file.write("x", 1); }},

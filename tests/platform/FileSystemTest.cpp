@@ -178,8 +178,8 @@ TEST(FileSystem, TellsWhatStandsAtAPath)
         bool link;
     };
     const Case cases[] = {
-        {"file", true, false, false},    {"dir", true, true, false},     {"dir-link", true, true, true},
-        {"broken", true, false, true},   {"missing", false, false, false},
+        {"file", true, false, false},  {"dir", true, true, false},       {"dir-link", true, true, true},
+        {"broken", true, false, true}, {"missing", false, false, false},
     };
     for (const Case& c : cases) {
         const std::string path = folder.file(c.name);

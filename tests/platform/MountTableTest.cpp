@@ -42,12 +42,11 @@ TEST(MountTable, ParsesMountInfoWithEscapesAndOptionalFields)
 
 TEST(MountTable, ParsesTheMountList)
 {
-    const std::vector<MountEntry> mounts = parseMountList(
-        "/dev/vda1 / ext4 rw,relatime 0 0\n"
-        "# a comment\n"
-        "\n"
-        "/dev/sdb1 /media/user/My\\040Stick vfat rw 0 0\n"
-        "server:/export /mnt/nfs nfs4 rw 0 0\n");
+    const std::vector<MountEntry> mounts = parseMountList("/dev/vda1 / ext4 rw,relatime 0 0\n"
+                                                          "# a comment\n"
+                                                          "\n"
+                                                          "/dev/sdb1 /media/user/My\\040Stick vfat rw 0 0\n"
+                                                          "server:/export /mnt/nfs nfs4 rw 0 0\n");
     ASSERT_EQ(mounts.size(), 3u);
     EXPECT_EQ(mounts[1].mountPoint, "/media/user/My Stick");
     EXPECT_EQ(mounts[1].type, "vfat");
@@ -91,9 +90,9 @@ TEST(MountTable, NamesFileSystemsAsUsersKnowThem)
         const char* type;
         const char* name;
     } cases[] = {
-        {"msdos", "FAT"},  {"vfat", "FAT32"},  {"exfat", "EXFAT"},   {"ntfs", "NTFS"},
-        {"ntfs3", "NTFS"}, {"ext4", "EXT4"},   {"btrfs", "BTRFS"},   {"xfs", "XFS"},
-        {"tmpfs", "TMPFS"}, {"fuse.sshfs", "FUSE.SSHFS"}, {"VFAT", "FAT32"},
+        {"msdos", "FAT"},  {"vfat", "FAT32"},  {"exfat", "EXFAT"}, {"ntfs", "NTFS"},   {"ntfs3", "NTFS"},
+        {"ext4", "EXT4"},  {"btrfs", "BTRFS"}, {"xfs", "XFS"},     {"tmpfs", "TMPFS"}, {"fuse.sshfs", "FUSE.SSHFS"},
+        {"VFAT", "FAT32"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fileSystemName(c.type), c.name) << c.type;
@@ -142,8 +141,8 @@ TEST(MountTable, UnescapesOnlyThreeDigitOctalEscapes)
 {
     EXPECT_EQ(unescapeMountField("a\\040b"), "a b");
     EXPECT_EQ(unescapeMountField("tab\\011newline\\012backslash\\134"), "tab\tnewline\nbackslash\\");
-    EXPECT_EQ(unescapeMountField("\\04"), "\\04");    // too short
-    EXPECT_EQ(unescapeMountField("\\089"), "\\089");  // not octal
+    EXPECT_EQ(unescapeMountField("\\04"), "\\04");   // too short
+    EXPECT_EQ(unescapeMountField("\\089"), "\\089"); // not octal
     EXPECT_EQ(unescapeMountField("end\\"), "end\\");
 }
 

@@ -11,8 +11,7 @@ namespace zorv::test {
 // object and puts the old value back afterwards. TZ changes take effect at once.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(std::string name, const std::optional<std::string>& value)
-        : m_name(std::move(name))
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value) : m_name(std::move(name))
     {
         if (const char* old = std::getenv(m_name.c_str())) {
             m_old = old;

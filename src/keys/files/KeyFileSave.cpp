@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "interaction/Interaction.h"
+#include "interaction/SizeText.h"
 #include "keys/files/KeyCopyWriter.h"
 #include "keys/files/KeyFileNames.h"
-#include "interaction/SizeText.h"
 #include "keys/files/KeyFileVerification.h"
 #include "keys/files/KeyFileWipe.h"
 #include "keys/files/SavedKeysList.h"
@@ -76,8 +76,8 @@ std::string notEnoughSpaceMessage(const SaveTarget& target, int copies, std::int
 {
     const char* keys = copies == 1 ? "key" : "keys";
     return "Not enough free space on drive " + target.drive + ":. To save " + keys + ", " + SizeText(required) +
-           " is required and only " + SizeText(available) + " is available. Free space on this drive or save " +
-           keys + " on different drive";
+           " is required and only " + SizeText(available) + " is available. Free space on this drive or save " + keys +
+           " on different drive";
 }
 
 // Everything that holds the key or names a key file during one save; wiped when it ends.
