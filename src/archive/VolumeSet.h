@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/ArchiveCrypto.h"
+#include "archive/StubSource.h"
 #include "archive/WorkBuffers.h"
 #include "platform/File.h"
 
@@ -42,14 +43,6 @@ enum class VolumeSeekResult { Ok = 0, Failed = -1 };
 enum class VolumeTruncateResult { Ok = 0, EndNotSet = 1, VolumeNotDeleted = 2 };
 enum class VolumeDeleteResult { Ok = 0, SomeNotDeleted = 1 };
 enum class VolumeRenameResult { Ok = 0, RolledBack = 1 };
-
-// Where the bytes of the self-decrypting stub come from: the program's own executable
-// at the offset start-up found them at, or a copy in memory (used when not empty).
-struct StubSource {
-    std::string executablePath;
-    std::int64_t offset = 0;
-    std::span<const std::uint8_t> bytes;
-};
 
 // Header values and flags shared by both slots. VolumeOpen fills the first three from
 // the header of the archive it opens (so an update's new archive inherits the old one's

@@ -90,6 +90,17 @@ void KeySet::resetPermutation()
     m_cipher.ZorvResetPermutation();
 }
 
+void KeySet::wipeAll()
+{
+    m_keyText.clear();
+    m_secondInput.clear();
+    m_accumulator.zero();
+    m_vector.zero();
+    m_workBuffer.zero();
+    m_keysAccepted = false;
+    resetPermutation();
+}
+
 void KeySet::beginKeyEntry()
 {
     m_keysAccepted = false;

@@ -132,6 +132,10 @@ public:
     // the keys were accepted the accumulator is zeroed, and the module also zeroes the vector.
     void endKeyEntry(KeyWindow window);
 
+    // Shutdown: every key store (texts, accumulator, vector, work buffer) overwritten with
+    // zeros and the cipher's permutation reset.
+    void wipeAll();
+
     // The key input window's "Next key": fold the key, go on with the next one.
     void nextInputKey();
     // The key input window's accepting buttons: fold the last key and accept the keys.

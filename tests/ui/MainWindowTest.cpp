@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/MainWindow.h"
+#include "interaction/ScriptedInteraction.h"
+#include "operations/ApplicationContext.h"
+#include "ui/main/MainWindow.h"
 
 namespace zorv {
 namespace {
@@ -13,7 +15,9 @@ class MainWindowExit : public ::testing::TestWithParam<bool> {};
 TEST_P(MainWindowExit, ClosesWithTheExitButtonOrEscape)
 {
     const bool useEscape = GetParam();
-    MainWindow window;
+    ScriptedInteraction port;
+    ApplicationContext context(port);
+    MainWindow window(context);
     window.show();
     EXPECT_EQ(window.windowTitle(), "ZORV Data Security");
     EXPECT_EQ(window.exitButton()->text(), "Exit [Esc]");

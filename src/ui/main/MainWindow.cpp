@@ -1,4 +1,4 @@
-#include "ui/MainWindow.h"
+#include "ui/main/MainWindow.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 
 namespace zorv {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(ApplicationContext& context, QWidget* parent) : QMainWindow(parent), m_context(context)
 {
     setWindowTitle(QStringLiteral("ZORV Data Security"));
 
@@ -28,6 +28,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     resize(work.width() / 2, work.height() / 2);
     centreInWorkArea(*this);
 }
+
+void MainWindow::refreshList() {}
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "archive/OpenArchiveState.h"
+#include "archive/StubSource.h"
+#include "archive/WorkBuffers.h"
+#include "cipher/ZorvCipher.h"
+#include "keys/KeySet.h"
+#include "list/EntryList.h"
+
+namespace zorv {
+
+class Interaction;
+
+// The state one running program shares between its windows or commands: the single
+// cipher context, the key set, the entry list, what is known about the open archive,
+// the default folder, the work buffers and the port through which everything talks to
+// the person. Each program's main creates exactly one and hands it down; everything
+// secret in it is wiped when it goes away, whichever way the program ends.
+class ApplicationContext {
+public:
+    explicit ApplicationContext(Interaction& port);
+    ~ApplicationContext();
+    ApplicationContext(const ApplicationContext&) = delete;
+    ApplicationContext& operator=(const ApplicationContext&) = delete;
+
+    Interaction& port() { return m_port; }
+    ZorvCipher& cipher() { return m_cipher; }
+    KeySet& keys() { return m_keys; }
+    EntryList& list() { return m_list; }
+    OpenArchiveState& openArchive() { return m_openArchive; }
+    WorkBuffers& buffers() { return m_buffers; }
+
+    // The folder every dialog starts in (ends without '/' unless it is "/").
+    const std::string& defaultFolder() const { return m_defaultFolder; }
+    void setDefaultFolder(std::string folder) { m_defaultFolder = std::move(folder); }
+
+    // The name last proposed or chosen for an archive; wiped at shutdown like a path.
+    std::string& defaultArchiveName() { return m_defaultArchiveName; }
+
+    // Where the decrypting stub of self-decrypting archives is read from; none until the
+    // program has found one.
+    const std::optional<StubSource>& stub() const { return m_stub; }
+    void setStub(std::optional<StubSource> stub) { m_stub = std::move(stub); }
+
+    // The wipes of shutdown: key stores, cipher context, list, open archive, default archive
+    // name and work buffers. Safe to call more than once; the destructor calls it too.
+    void wipeAll();
+
+private:
+    Interaction& m_port;
+    ZorvCipher m_cipher;
+    KeySet m_keys;
+    EntryList m_list;
+    OpenArchiveState m_openArchive;
+    WorkBuffers m_buffers;
+    std::string m_defaultFolder;
+    std::string m_defaultArchiveName;
+    std::optional<StubSource> m_stub;
+};
+
+} // namespace zorv
