@@ -18,13 +18,13 @@
 
 #include "BenchSupport.h"
 #include "archive/ArchiveReader.h"
-#include "archive/ArchiveTrailerWriter.h"
-#include "archive/FilePipeline.h"
 #include "archive/FileRecordDecryption.h"
-#include "archive/NameRecordSource.h"
 #include "archive/OpenArchiveState.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/ArchiveTrailerWriter.h"
+#include "archive/write/FilePipeline.h"
+#include "archive/write/NameRecordSource.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
@@ -187,7 +187,7 @@ void verify(benchmark::State& state, const std::string& path)
         DecryptedFileInfo info;
         if (engine.records.DecryptFileRecord(kArchiveSlot, kFileSize, {}, info) != DecryptFileResult::Ok)
             state.SkipWithError("verification failed");
-        (void)engine.volumes.VolumeClose(kArchiveSlot, false);
+        (void)engine.volumes.VolumeClose(kArchiveSlot);
     }
     state.SetBytesProcessed(state.iterations() * kFileSize);
     state.counters["peak_MB"] = peakMegabytes();

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "archive/ArchiveTrailerWriter.h"
-#include "archive/FilePipeline.h"
-#include "archive/NameRecordSource.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/ArchiveTrailerWriter.h"
+#include "archive/write/FilePipeline.h"
+#include "archive/write/NameRecordSource.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "list/SelectionEntry.h"

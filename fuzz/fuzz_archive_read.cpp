@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             zorv::DecryptedFileInfo info;
             (void)records.DecryptFileRecord(zorv::kArchiveSlot, entry->size(), {}, info);
         }
-        (void)volumes.VolumeClose(zorv::kArchiveSlot, false);
+        (void)volumes.VolumeClose(zorv::kArchiveSlot);
     }
     return 0;
 }

@@ -30,14 +30,10 @@ struct ArchiveCrypto {
     void advanceVector() const { cipher.ZorvKeystream(vector.data(), vector.size()); }
 };
 
-// Compares stored MAC bytes with computed ones without stopping at the first
-// difference, so the time taken says nothing about where they differ.
+// The MAC bytes stored with a unit against those the cipher computed.
 inline bool MacMatches(const std::uint8_t* computed, const std::uint8_t* stored, std::size_t length)
 {
-    unsigned difference = 0;
-    for (std::size_t i = 0; i < length; ++i)
-        difference |= static_cast<unsigned>(computed[i] ^ stored[i]);
-    return difference == 0;
+    return ConstantTimeEqual(computed, stored, length);
 }
 
 } // namespace zorv

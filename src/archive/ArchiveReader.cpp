@@ -59,7 +59,7 @@ bool ArchiveReader::readHeader(const std::string& name, bool interactive, Archiv
             if (interactive)
                 return true;
             // The verification after writing accepts nothing less than both copies.
-            (void)m_volumes.VolumeClose(kArchiveSlot, false);
+            (void)m_volumes.VolumeClose(kArchiveSlot);
             failure = ArchiveReadResult::Failed;
             return false;
         }
@@ -178,7 +178,7 @@ ArchiveReadResult ArchiveReader::ReadArchive(OpenArchiveState& state, bool inter
             break;
         if (m_interaction.ShowMessageBox("Error in determining size of archive " + name + ". Archive cannot be open",
                                          kButtonRetry | kButtonBreak, MessageKind::Error) != kButtonRetry) {
-            (void)m_volumes.VolumeClose(kArchiveSlot, false);
+            (void)m_volumes.VolumeClose(kArchiveSlot);
             return ArchiveReadResult::Failed;
         }
     }
@@ -231,7 +231,7 @@ ArchiveReadResult ArchiveReader::ReadArchive(OpenArchiveState& state, bool inter
         failed = found.outOfMemory || found.commentStatus != kCommentGood || found.copy1 != NameBlockCopyStatus::Good ||
                  found.copy2 != NameBlockCopyStatus::Good;
     }
-    (void)m_volumes.VolumeClose(kArchiveSlot, false);
+    (void)m_volumes.VolumeClose(kArchiveSlot);
     if (found.outOfMemory)
         m_interaction.ShowMessageBox("Memory allocation error. Archive cannot be open", kButtonOk, MessageKind::Error);
     else

@@ -500,7 +500,7 @@ void Extraction::finish(bool headerOpen, std::int64_t total)
     m_buffers.wipe();
     m_buffers.releaseB();
     if (headerOpen)
-        (void)m_volumes.VolumeClose(kArchiveSlot, false);
+        (void)m_volumes.VolumeClose(kArchiveSlot);
 
     const bool clean = m_outcome.status == ExtractionStatus::Clean && !m_outcome.aborted;
     if (clean)

@@ -11,15 +11,14 @@
 #include "platform/FileSystem.h"
 
 namespace zorv {
-namespace {
 
-// Before a volume is overwritten, renamed or deleted; failures only mean the next step
-// may fail, which that step reports.
-void clearProtection(const std::string& path)
+void VolumeSet::clearProtection(const std::string& path)
 {
     if (pathExists(path))
         (void)clearProtectiveAttributes(path);
 }
+
+namespace {
 
 bool multiplyFits(std::int64_t a, std::int64_t b, std::int64_t& product)
 {
@@ -49,70 +48,6 @@ bool VolumeSet::openVolume(Slot& slot, std::int64_t index, OpenMode mode)
     if (mode == OpenMode::CreateTruncate)
         clearProtection(name);
     return !slot.file.open(name, mode);
-}
-
-bool VolumeSet::copyStub(File& target)
-{
-    std::uint8_t* a = m_buffers.a();
-    if (!m_stub.bytes.empty()) {
-        if (m_stub.bytes.size() < static_cast<std::size_t>(kStubLength))
-            return false;
-        for (std::int64_t done = 0; done < kStubLength;) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(kStubLength - done, kPieceSize));
-            std::memcpy(a, m_stub.bytes.data() + done, n);
-            if (target.write(a, n))
-                return false;
-            done += static_cast<std::int64_t>(n);
-        }
-        return true;
-    }
-    File executable;
-    if (executable.open(m_stub.executablePath, OpenMode::Read) || executable.seek(m_stub.offset))
-        return false;
-    for (std::int64_t done = 0; done < kStubLength;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(kStubLength - done, kPieceSize));
-        if (executable.readFully(a, n) || target.write(a, n))
-            return false;
-        done += static_cast<std::int64_t>(n);
-    }
-    (void)executable.close();
-    return true;
-}
-
-VolumeCreateResult VolumeSet::VolumeCreate(int slot, const std::string& name, std::int64_t volumeSize)
-{
-    WorkBufferWipe wipe(m_buffers);
-    Slot& s = m_slots[slot];
-    if (s.file.isOpen())
-        (void)s.file.close();
-    s.currentVolume = -1;
-    s.baseName = name;
-    // The stub and both header copies always lie in the main file.
-    if (volumeSize < headerStart(m_shared.writingSelfDecrypting) + static_cast<std::int64_t>(kHeaderSpace))
-        return VolumeCreateResult::Failed;
-    if (pathExists(name)) {
-        clearProtection(name);
-        (void)deleteFile(name);
-    }
-    if (s.file.open(name, OpenMode::CreateTruncate))
-        return VolumeCreateResult::Failed;
-    s.volumeSize = volumeSize;
-    s.volumeCount = 1;
-    s.currentVolume = 0;
-    // The header space is written as zeros; VolumeClose fills it in.
-    std::memset(m_buffers.a(), 0, kHeaderSpace);
-    bool written = !m_shared.writingSelfDecrypting || copyStub(s.file);
-    if (written) {
-        std::memset(m_buffers.a(), 0, kHeaderSpace);
-        written = !s.file.write(m_buffers.a(), kHeaderSpace);
-    }
-    if (!written) {
-        (void)s.file.close();
-        s.currentVolume = -1;
-        return VolumeCreateResult::Failed;
-    }
-    DeleteStaleVolumes(slot, 1, false);
-    return VolumeCreateResult::Ok;
 }
 
 VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
@@ -174,86 +109,12 @@ VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
     return VolumeOpenResult::ReadAndMacError;
 }
 
-VolumeCloseResult VolumeSet::VolumeClose(int slot, bool finalize)
+VolumeCloseResult VolumeSet::VolumeClose(int slot)
 {
     Slot& s = m_slots[slot];
-    if (!finalize) {
-        const bool closed = !s.file.isOpen() || !s.file.close();
-        s.currentVolume = -1;
-        return closed ? VolumeCloseResult::Ok : VolumeCloseResult::CloseFailed;
-    }
-
-    WorkBufferWipe wipe(m_buffers);
-    VolumeCloseResult result = VolumeCloseResult::Ok;
-    bool positioned = true;
-    if (s.currentVolume != 0 || !s.file.isOpen()) {
-        if (s.file.isOpen() && s.file.close())
-            result = VolumeCloseResult::CloseFailed;
-        s.currentVolume = 0;
-        if (!openVolume(s, 0, OpenMode::ReadWrite)) {
-            s.currentVolume = -1;
-            return VolumeCloseResult::HeaderWriteFailed;
-        }
-    }
-    if (s.file.seek(headerStart(m_shared.writingSelfDecrypting))) {
-        result = VolumeCloseResult::HeaderWriteFailed;
-        positioned = false;
-    }
-    if (positioned) {
-        ArchiveHeaderFields fields;
-        fields.compressed = m_shared.compressed;
-        fields.volumeSize = s.volumeSize;
-        fields.volumeCount = static_cast<std::uint32_t>(s.volumeCount);
-        fields.nameBlockPosition = m_shared.nameBlockPosition;
-        fields.commentPosition = m_shared.commentPosition;
-        for (int i = 0; i < 2; ++i) {
-            EncryptHeaderCopy(m_crypto, m_crypto.vector.data(), fields, m_buffers.a());
-            const bool written = !s.file.write(m_buffers.a(), kHeaderCopySize);
-            m_crypto.advanceVector();
-            if (!written) {
-                result = VolumeCloseResult::HeaderWriteFailed;
-                break;
-            }
-        }
-    }
-    if (s.file.close() && result == VolumeCloseResult::Ok)
-        result = VolumeCloseResult::CloseFailed;
+    const bool closed = !s.file.isOpen() || !s.file.close();
     s.currentVolume = -1;
-    if (result != VolumeCloseResult::HeaderWriteFailed) {
-        for (std::int32_t n = 0; n < s.volumeCount; ++n)
-            (void)setReadOnlyArchive(VolumeName(s.baseName, n));
-    }
-    return result;
-}
-
-VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t length, bool createNext)
-{
-    Slot& s = m_slots[slot];
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    while (length > 0) {
-        if (!s.file.isOpen())
-            return VolumeIoResult::Failed;
-        const Result<std::int64_t> position = s.file.tell();
-        if (!position || *position > s.volumeSize)
-            return VolumeIoResult::Failed;
-        const std::int64_t room = s.volumeSize - *position;
-        if (static_cast<std::uint64_t>(room) >= length)
-            return s.file.write(bytes, length) ? VolumeIoResult::Failed : VolumeIoResult::Ok;
-        if (room > 0 && s.file.write(bytes, static_cast<std::size_t>(room)))
-            return VolumeIoResult::Failed;
-        bytes += room;
-        length -= static_cast<std::size_t>(room);
-        (void)s.file.close();
-        if (s.currentVolume == std::numeric_limits<std::int32_t>::max())
-            return VolumeIoResult::Failed;
-        ++s.currentVolume;
-        const bool isNew = s.currentVolume >= s.volumeCount;
-        if (!openVolume(s, s.currentVolume, createNext || isNew ? OpenMode::CreateTruncate : OpenMode::ReadWrite))
-            return VolumeIoResult::Failed;
-        if (isNew)
-            s.volumeCount = s.currentVolume + 1;
-    }
-    return VolumeIoResult::Ok;
+    return closed ? VolumeCloseResult::Ok : VolumeCloseResult::CloseFailed;
 }
 
 VolumeIoResult VolumeSet::VolumeRead(int slot, void* data, std::size_t length)
@@ -355,24 +216,6 @@ std::int64_t VolumeSet::VolumeTotalLength(int slot)
     return base + *lastLength;
 }
 
-VolumeTruncateResult VolumeSet::VolumeTruncate(int slot)
-{
-    Slot& s = m_slots[slot];
-    if (!s.file.isOpen() || s.file.truncate())
-        return VolumeTruncateResult::EndNotSet;
-    for (std::int32_t n = s.currentVolume + 1; n < s.volumeCount; ++n) {
-        const std::string name = VolumeName(s.baseName, n);
-        clearProtection(name);
-        // A volume that is already gone (an earlier cut-back deleted it before failing
-        // on a later one) is what this step wants; only a volume that stays is a failure.
-        const std::error_code error = deleteFile(name);
-        if (error && error != std::errc::no_such_file_or_directory)
-            return VolumeTruncateResult::VolumeNotDeleted;
-    }
-    s.volumeCount = s.currentVolume + 1;
-    return VolumeTruncateResult::Ok;
-}
-
 VolumeDeleteResult VolumeSet::VolumeDeleteAll(int slot)
 {
     Slot& s = m_slots[slot];
@@ -387,56 +230,6 @@ VolumeDeleteResult VolumeSet::VolumeDeleteAll(int slot)
             result = VolumeDeleteResult::SomeNotDeleted;
     }
     return result;
-}
-
-VolumeRenameResult VolumeSet::VolumeRenameAll(int fromSlot, int toSlot)
-{
-    const Slot& from = m_slots[fromSlot];
-    const std::int32_t count = from.volumeCount;
-    const auto sourceName = [&](std::int32_t n) { return VolumeName(from.baseName, n); };
-    const auto targetName = [&](std::int32_t n) {
-        return toSlot == kTemporaryNames ? TemporaryVolumeName(sourceName(n)) : VolumeName(m_slots[toSlot].baseName, n);
-    };
-    const auto move = [](const std::string& source, const std::string& target) {
-        clearProtection(source);
-        if (pathExists(target)) {
-            clearProtection(target);
-            (void)deleteFile(target);
-        }
-        if (renamePath(source, target))
-            return false;
-        (void)setReadOnlyArchive(target);
-        return true;
-    };
-
-    std::int32_t renamed = 0;
-    while (renamed < count && move(sourceName(renamed), targetName(renamed)))
-        ++renamed;
-    if (renamed < count) {
-        // The volume whose rename failed lost its protection on the way; it is finished.
-        (void)setReadOnlyArchive(sourceName(renamed));
-        for (std::int32_t n = renamed - 1; n >= 0; --n)
-            (void)move(targetName(n), sourceName(n));
-        return VolumeRenameResult::RolledBack;
-    }
-    if (toSlot == kTemporaryNames)
-        DeleteStaleVolumes(fromSlot, count, true);
-    else
-        DeleteStaleVolumes(toSlot, count, false);
-    return VolumeRenameResult::Ok;
-}
-
-void VolumeSet::DeleteStaleVolumes(int slot, std::int64_t first, bool temporaryNames)
-{
-    const std::string& base = m_slots[slot].baseName;
-    for (std::int64_t n = first;; ++n) {
-        const std::string volume = VolumeName(base, n);
-        const std::string name = temporaryNames ? TemporaryVolumeName(volume) : volume;
-        if (!pathExists(name))
-            return;
-        clearProtection(name);
-        (void)deleteFile(name);
-    }
 }
 
 } // namespace zorv

@@ -84,6 +84,10 @@ public:
     // renamed without opening it (an open volume of the slot is closed first).
     void assignSlot(int slot, const std::string& baseName, std::int32_t volumeCount, std::int64_t volumeSize);
 
+    // The operations that create and change volumes (VolumeCreate, VolumeFinalize,
+    // VolumeWrite, VolumeTruncate, VolumeRenameAll, DeleteStaleVolumes) belong to the
+    // writing library.
+
     // Creates volume 0 (deleting an older file of that name), copies the stub in front
     // of a self-decrypting archive, reserves the 132 header bytes and deletes the volumes
     // "name1", "name2", ... of an older archive up to the first gap. Fails when the file
@@ -97,10 +101,12 @@ public:
     // error.
     VolumeOpenResult VolumeOpen(int slot, const std::string& name);
 
-    // Without finalize: closes the open volume. With finalize: writes both header copies
-    // into volume 0 (each under the current vector, which is advanced after each), closes
-    // and gives every volume read-only plus archive.
-    VolumeCloseResult VolumeClose(int slot, bool finalize);
+    // Closes the open volume.
+    VolumeCloseResult VolumeClose(int slot);
+
+    // Writing side: writes both header copies into volume 0 (each under the current vector,
+    // which is advanced after each), closes and gives every volume read-only plus archive.
+    VolumeCloseResult VolumeFinalize(int slot);
 
     // Writes at the current position, going on into the next volume when this one is
     // full. The next volume is created afresh when createNext is set or it does not
@@ -148,6 +154,9 @@ private:
     };
 
     std::int64_t headerStart(bool selfDecrypting) const { return selfDecrypting ? kStubLength : 0; }
+    // Before a volume is overwritten, renamed or deleted; failures only mean the next step
+    // may fail, which that step reports.
+    static void clearProtection(const std::string& path);
     bool copyStub(File& target);
     bool openVolume(Slot& slot, std::int64_t index, OpenMode mode);
 

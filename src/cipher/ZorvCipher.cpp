@@ -34,10 +34,12 @@ inline void xorIntoGroup(std::uint8_t* table, unsigned group, unsigned m1, unsig
 
 } // namespace
 
-void SecureZero(void* data, std::size_t length)
+bool ConstantTimeEqual(const std::uint8_t* a, const std::uint8_t* b, std::size_t length)
 {
-    if (length != 0)
-        explicit_bzero(data, length);
+    unsigned difference = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        difference |= static_cast<unsigned>(a[i] ^ b[i]);
+    return difference == 0;
 }
 
 ZorvState ZorvCipher::State() const

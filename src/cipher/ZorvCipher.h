@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/SecureWipe.h"
+
 namespace zorv {
 
 // Everything the cipher and its MAC carry from step to step.
@@ -73,7 +75,8 @@ private:
     std::uint8_t m_m1 = 0, m_m2 = 0, m_m3 = 0, m_m4 = 0;
 };
 
-// Overwrites memory in a way the compiler cannot drop as a dead store.
-void SecureZero(void* data, std::size_t length);
+// Compares two byte strings (MAC values, keys) without stopping at the first difference,
+// so the time taken says nothing about where they differ.
+bool ConstantTimeEqual(const std::uint8_t* a, const std::uint8_t* b, std::size_t length);
 
 } // namespace zorv

@@ -13,14 +13,15 @@
 #include "archive/WorkBuffers.h"
 #include "cipher/ZorvCipher.h"
 #include "cli/Command.h"
+#include "cli/CommandArchive.h"
 #include "cli/CommandRegistry.h"
 #include "cli/CommandSupport.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
-#include "cli/OpenedArchive.h"
 #include "interaction/SizeText.h"
 #include "keys/SecureBuffer.h"
 #include "list/EntryList.h"
+#include "operations/OpenedArchive.h"
 
 namespace zorv::cli {
 
@@ -82,8 +83,9 @@ int runList(CommandContext& context)
 {
     if (const std::optional<int> usage = checkArchiveArguments(context))
         return *usage;
-    OpenedArchive archive(context);
-    if (const int status = archive.open(context.args.positionals()[0], ArchiveOpenMode::Decryption))
+    OpenedArchive archive(context.app, context.interaction);
+    if (const int status =
+            openCommandArchive(context, archive, context.args.positionals()[0], ArchiveOpenMode::Decryption))
         return status;
     const bool longForm = context.args.has("long");
     if (context.args.has("json")) {
@@ -139,8 +141,9 @@ int runInfo(CommandContext& context)
 {
     if (const std::optional<int> usage = checkArchiveArguments(context))
         return *usage;
-    OpenedArchive archive(context);
-    if (const int status = archive.open(context.args.positionals()[0], ArchiveOpenMode::Decryption))
+    OpenedArchive archive(context.app, context.interaction);
+    if (const int status =
+            openCommandArchive(context, archive, context.args.positionals()[0], ArchiveOpenMode::Decryption))
         return status;
     printInformation(context.out, DescribeArchive(archive.state(), false));
     return finishedStatus(archive);
@@ -150,8 +153,8 @@ int runDelete(CommandContext& context)
 {
     if (const std::optional<int> usage = checkArchiveArguments(context))
         return *usage;
-    OpenedArchive archive(context);
-    if (const int status = archive.open(context.args.positionals()[0], ArchiveOpenMode::Update))
+    OpenedArchive archive(context.app, context.interaction);
+    if (const int status = openCommandArchive(context, archive, context.args.positionals()[0], ArchiveOpenMode::Update))
         return status;
     const ArchiveDeletionOutcome outcome =
         DeleteOpenArchive(archive.volumes(), context.interaction, archive.state(), archive.key(), [&] {

@@ -9,20 +9,19 @@
 #include <vector>
 
 #include "archive/ArchiveOpenFlow.h"
-#include "archive/ArchiveWriteQuestions.h"
-#include "archive/ArchiveWriter.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/ArchiveWriteQuestions.h"
+#include "archive/write/ArchiveWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "cli/Command.h"
+#include "cli/CommandArchive.h"
 #include "cli/CommandIo.h"
 #include "cli/CommandPorts.h"
 #include "cli/CommandRegistry.h"
 #include "cli/CommandSupport.h"
 #include "cli/ExitStatus.h"
-#include "cli/FreshVector.h"
 #include "cli/KeyOptions.h"
-#include "cli/OpenedArchive.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
@@ -30,6 +29,12 @@
 #include "list/EntryList.h"
 #include "list/SelectionAdd.h"
 #include "list/SelectionRules.h"
+#include "operations/ApplicationContext.h"
+#include "operations/ArchiveWriting.h"
+#include "operations/FreshVector.h"
+#include "operations/OpenedArchive.h"
+#include "operations/SaveArchiveChecks.h"
+#include "operations/StubLocation.h"
 #include "platform/FileSystem.h"
 #include "wipe/WipeRounds.h"
 
@@ -38,8 +43,6 @@ namespace zorv::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kStubVariable = "ZORV_STUB";
 
 std::string noKeyForFilesWarning()
 {
@@ -171,26 +174,42 @@ std::optional<int> readCommonOptions(CommandContext& context, CommonWriteOptions
     }
     if (const std::optional<std::string> stub = context.args.value("stub"))
         options.stub = *stub;
-    else if (const char* variable = std::getenv(kStubVariable))
-        options.stub = variable;
     return std::nullopt;
 }
 
-// A self-decrypting archive begins with the decrypting stub, taken from a file until the
-// program carries its own.
-std::optional<int> useStub(CommandContext& context, VolumeSet& volumes, const std::string& stub)
+// A self-decrypting archive begins with the decrypting stub: from --stub, $ZORV_STUB or
+// the program's own.
+std::optional<int> findStub(CommandContext& context, const CommonWriteOptions& options, std::optional<StubSource>& stub)
 {
-    const Result<std::int64_t> size = stub.empty() ? Result<std::int64_t>(std::int64_t{-1}) : fileSize(stub);
-    if (stub.empty() || !size || *size < kStubLength)
-        return reportFailure(context, std::string("a self-decrypting archive needs the decrypting stub (") +
-                                          std::to_string(kStubLength) + " bytes): name it with --stub FILE or " +
-                                          kStubVariable);
-    volumes.setStubSource(StubSource{stub, 0, {}});
-    return std::nullopt;
+    stub = LocateStub(options.stub, context.app.stub());
+    if (stub)
+        return std::nullopt;
+    return reportFailure(context, std::string("a self-decrypting archive needs the decrypting stub (") +
+                                      std::to_string(kStubLength) + " bytes): name it with --stub FILE or " +
+                                      kStubFileVariable);
 }
 
-int statusOf(const ArchiveWriteOutcome& outcome)
+// A save-archive check that failed: the message as a usage error, or as a failure when the
+// name stands for a folder.
+int reportSaveProblem(CommandContext& context, const SaveArchiveProblem& problem)
 {
+    if (problem.check == SaveArchiveCheck::NotAFolder)
+        return reportFailure(context, problem.message);
+    return reportUsage(context, problem.message);
+}
+
+int statusOf(const ArchiveWriteResult& result, int keyStatus)
+{
+    switch (result.stop) {
+    case ArchiveWriteStop::NoKeys:
+        return keyStatus;
+    case ArchiveWriteStop::Declined:
+    case ArchiveWriteStop::NoFreshVector:
+        return kExitFailed;
+    case ArchiveWriteStop::Written:
+        break;
+    }
+    const ArchiveWriteOutcome& outcome = result.outcome;
     switch (outcome.end) {
     case ArchiveWriteEnd::Finished:
         return outcome.wipe == ArchiveWipeEnd::NotChosen || outcome.wipe == ArchiveWipeEnd::Done ? kExitSuccess
@@ -202,12 +221,9 @@ int statusOf(const ArchiveWriteOutcome& outcome)
     }
 }
 
-ArchiveWriteServices servicesFor(CommandContext& context, Interaction& port, std::span<std::uint8_t, 64> key,
-                                 std::span<std::uint8_t, 16> vector, VolumeSet& volumes, WorkBuffers& buffers,
-                                 EntryList& list, KeySet& keys)
+int reportNoFreshVector(CommandContext& context)
 {
-    return ArchiveWriteServices{context.cipher,       key, vector, volumes, buffers, port, list, keys,
-                                SystemDriveQueries(), {}};
+    return reportFailure(context, "the system's random source failed; nothing was encrypted");
 }
 
 int runCreate(CommandContext& context)
@@ -228,10 +244,6 @@ int runCreate(CommandContext& context)
             return reportUsage(context, "--volume-size takes bytes, a number with KB, MB or GB, or none");
         request.volumeSize = *parsed;
     }
-    if (request.selfDecrypting && request.volumeSize < 800'000)
-        return reportUsage(context, "Single file of self-decrypting archive must have size of at least 0.8 MB");
-    if (request.volumeSize < static_cast<std::int64_t>(kHeaderSpace) + 1)
-        return reportUsage(context, "Maximum size of single file of archive is incorrect");
     const std::optional<std::string> comment = context.args.value("comment");
     const std::optional<std::string> commentFile = context.args.value("comment-file");
     if (comment && commentFile)
@@ -247,47 +259,32 @@ int runCreate(CommandContext& context)
         return *usage;
     request.wipe = options.wipe;
     request.wipeRounds = options.rounds;
-    if (isFolder(request.archiveName))
-        return reportFailure(context, "There exists folder " + request.archiveName +
-                                          " with the same name as name of archive. Change archive name");
+    const SaveArchiveChoice choice{request.archiveName, request.volumeSize, request.selfDecrypting, {}};
+    if (const std::optional<SaveArchiveProblem> problem = CheckSaveArchiveChoice(choice))
+        return reportSaveProblem(context, *problem);
 
     ArchiveWriteInteraction port(context, false);
-    SecureBytes key(kArchiveKeySize);
-    std::array<std::uint8_t, kVectorSize> vector{};
-    const std::span<std::uint8_t, 64> keySpan(key.data(), kArchiveKeySize);
-    WorkBuffers buffers;
-    VolumeSet volumes(ArchiveCrypto{context.cipher, keySpan, vector}, buffers);
+    std::optional<StubSource> stub;
     if (request.selfDecrypting) {
-        if (const std::optional<int> failed = useStub(context, volumes, options.stub))
+        if (const std::optional<int> failed = findStub(context, options, stub))
             return *failed;
     }
-    EntryList list;
-    list.ChainInit();
     for (std::size_t i = 1; i < words.size(); ++i) {
-        if (const int status = addPath(context, port, list, words[i]))
+        if (const int status = addPath(context, port, context.app.list(), words[i]))
             return status;
     }
-    if (pathExists(request.archiveName) &&
-        port.ShowMessageBox("Archive " + request.archiveName + " already exists. Replace it with new archive?",
-                            kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution) != kButtonYes)
+    if (!ConfirmReplacingArchive(port, choice))
         return kExitFailed;
-    if (!PrepareArchiveWrite(port, list, buffers, false, request.compress, request.wipe, request.wipeRounds))
-        return kExitFailed;
-    if (const int status = readCommandKey(context, keyRequest, keySpan)) {
-        buffers.releaseB();
-        return status;
-    }
-    if (!makeFreshVector(context.cipher, vector)) {
-        SecureZero(key.data(), key.size());
-        buffers.releaseB();
-        return reportFailure(context, "the system's random source failed; nothing was encrypted");
-    }
-    KeySet keys(context.cipher);
-    ArchiveWriter writer(servicesFor(context, port, keySpan, vector, volumes, buffers, list, keys));
-    const ArchiveWriteOutcome outcome = writer.WriteArchive(request, nullptr);
+    int keyStatus = kExitSuccess;
+    const ArchiveKeySource keys = [&](std::span<std::uint8_t, kArchiveKeySize> key) {
+        keyStatus = readCommandKey(context, keyRequest, key);
+        return keyStatus == kExitSuccess;
+    };
+    const ArchiveWriteResult result = CreateArchive(context.app, port, request, stub, keys);
     WipeString(request.comment);
-    list.ChainClear();
-    return statusOf(outcome);
+    if (result.stop == ArchiveWriteStop::NoFreshVector)
+        return reportNoFreshVector(context);
+    return statusOf(result, keyStatus);
 }
 
 // ENTRY arguments name stored paths; a folder may be named without its trailing '/'.
@@ -320,8 +317,8 @@ int runUpdate(CommandContext& context)
     if (const std::optional<int> usage = readCommonOptions(context, options))
         return *usage;
 
-    OpenedArchive archive(context);
-    if (const int status = archive.open(absoluteName(words[0]), ArchiveOpenMode::Update))
+    OpenedArchive archive(context.app, context.interaction);
+    if (const int status = openCommandArchive(context, archive, absoluteName(words[0]), ArchiveOpenMode::Update))
         return status;
     OpenArchiveState& state = archive.state();
     // Writing under another name makes a new archive beside the old one, which stays.
@@ -355,37 +352,25 @@ int runUpdate(CommandContext& context)
     }
     if (const std::optional<std::string> target = context.args.value("to"))
         request.archiveName = absoluteName(*target);
-    if (IsSelfDecryptingName(request.archiveName) != request.selfDecrypting)
-        return reportUsage(context, "Self-decrypting archive must have .EXE extension (e.g. arch1.exe). Standard "
-                                    "archive must have extension different than .EXE (e.g. arch1.dat)");
     request.volumeSize = state.volumeSize;
-    if (request.selfDecrypting && request.volumeSize < 800'000)
-        return reportUsage(context, "Single file of self-decrypting archive must have size of at least 0.8 MB");
+    const SaveArchiveChoice choice{request.archiveName, request.volumeSize, request.selfDecrypting, state.name};
+    if (const std::optional<SaveArchiveProblem> problem = CheckSaveArchiveChoice(choice))
+        return reportSaveProblem(context, *problem);
     request.comment = state.comment;
     request.wipe = options.wipe;
     request.wipeRounds = options.rounds;
+    std::optional<StubSource> stub;
     if (request.selfDecrypting) {
-        if (const std::optional<int> failed = useStub(context, archive.volumes(), options.stub))
+        if (const std::optional<int> failed = findStub(context, options, stub))
             return *failed;
     }
-    if (request.archiveName != state.name && pathExists(request.archiveName) &&
-        port.ShowMessageBox("Archive " + request.archiveName + " already exists. Replace it with new archive?",
-                            kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution) != kButtonYes)
+    if (!ConfirmReplacingArchive(port, choice))
         return kExitFailed;
-
-    if (!PrepareArchiveWrite(port, list, archive.buffers(), true, state.compressed, request.wipe, request.wipeRounds))
-        return kExitFailed;
-    const ArchiveCrypto crypto = archive.crypto();
-    if (!makeFreshVector(context.cipher, crypto.vector)) {
-        archive.buffers().releaseB();
-        return reportFailure(context, "the system's random source failed; nothing was encrypted");
-    }
-    KeySet keys(context.cipher);
-    ArchiveWriter writer(
-        servicesFor(context, port, archive.key(), crypto.vector, archive.volumes(), archive.buffers(), list, keys));
-    const ArchiveWriteOutcome outcome = writer.WriteArchive(request, &state);
+    const ArchiveWriteResult result = UpdateArchive(context.app, port, archive, request, stub);
     WipeString(request.comment);
-    return statusOf(outcome);
+    if (result.stop == ArchiveWriteStop::NoFreshVector)
+        return reportNoFreshVector(context);
+    return statusOf(result, kExitSuccess);
 }
 
 std::vector<OptionSpec> withKeys(std::vector<OptionSpec> options, const KeyRequest& keys)

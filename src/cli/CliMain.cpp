@@ -4,11 +4,11 @@
 #include <memory>
 #include <ostream>
 
-#include "cipher/ZorvCipher.h"
 #include "cli/CommandRegistry.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyPrompt.h"
 #include "interaction/TerminalInteraction.h"
+#include "operations/ApplicationContext.h"
 
 namespace zorv::cli {
 
@@ -124,15 +124,15 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return usageError(err, error, hint);
 
     TerminalInteraction interaction(in, err, *policy);
-    ZorvCipher cipher;
+    ApplicationContext app(interaction);
     std::unique_ptr<KeyPrompt> keyPrompt;
     if (terminal.keyPromptOnTerminal)
         keyPrompt = std::make_unique<TerminalKeyPrompt>();
     else
         keyPrompt = std::make_unique<StreamKeyPrompt>(in, err);
-    CommandContext context{*parsed, in, out, err, interaction, cipher, *policy, *keyPrompt};
+    CommandContext context{app, *parsed, in, out, err, interaction, app.cipher(), *policy, *keyPrompt};
     const int status = command->run(context);
-    cipher.ZorvWipe();
+    app.wipeAll();
     if (status == kExitUsage)
         err << "Try '" << kProgramName << hint << " --help'.\n";
     return status;

@@ -8,6 +8,7 @@
 #include "cli/ArgParser.h"
 
 namespace zorv {
+class ApplicationContext;
 class Interaction;
 class ZorvCipher;
 struct TerminalPolicy;
@@ -17,10 +18,12 @@ namespace zorv::cli {
 
 class KeyPrompt;
 
-// What a running command may use: its parsed arguments, the standard streams, the port
-// through which the engine reports and asks (and the policy it answers by), and the
-// prompt that asks for key texts without echo.
+// What a running command may use: the program's shared state, its parsed arguments, the
+// standard streams, the port through which the engine reports and asks (and the policy it
+// answers by), and the prompt that asks for key texts without echo. interaction and cipher
+// are the application context's own.
 struct CommandContext {
+    ApplicationContext& app;
     const ParsedArgs& args;
     std::istream& in;
     std::ostream& out;

@@ -5,11 +5,11 @@
 #include <ostream>
 
 #include "cli/Command.h"
-#include "cli/Wipe.h"
 #include "interaction/Interaction.h"
 #include "platform/File.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv::cli {
 
@@ -26,7 +26,7 @@ template <typename Read> bool readAllInto(std::string& text, Read&& read)
             std::string larger;
             larger.reserve(std::max(text.capacity() * 2, text.size() + kReadChunk));
             larger.append(text);
-            wipeString(text);
+            WipeString(text);
             text.swap(larger);
         }
         const std::size_t before = text.size();
@@ -58,7 +58,7 @@ bool readWholeInput(CommandContext& context, const std::optional<std::string>& n
         });
         if (read)
             return true;
-        wipeString(text);
+        WipeString(text);
         context.interaction.ShowMessageBox("No access in reading text from file -", kButtonOk, MessageKind::Error);
         return false;
     }
@@ -72,7 +72,7 @@ bool readWholeInput(CommandContext& context, const std::optional<std::string>& n
     }
     if (read)
         return true;
-    wipeString(text);
+    WipeString(text);
     context.interaction.ShowMessageBox("No access in reading text from file " + *name, kButtonOk, MessageKind::Error);
     return false;
 }

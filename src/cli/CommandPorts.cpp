@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "cli/Wipe.h"
 #include "interaction/ScriptedInteraction.h"
 #include "platform/FileSystem.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv::cli {
 
@@ -41,7 +41,7 @@ CopyFallbackInteraction::CopyFallbackInteraction(std::ostream& errors, bool quie
 
 CopyFallbackInteraction::~CopyFallbackInteraction()
 {
-    wipeString(m_next);
+    WipeString(m_next);
 }
 
 KeyLoadProgress CopyFallbackInteraction::progress()
@@ -49,7 +49,7 @@ KeyLoadProgress CopyFallbackInteraction::progress()
     return [this](KeyLoadStep step, unsigned fileNumber) {
         if (step != KeyLoadStep::Reading)
             return;
-        wipeString(m_next);
+        WipeString(m_next);
         m_next = m_candidates.at(fileNumber); // candidates count from 0: this is the one after
     };
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "archive/ArchiveOpenFlow.h"
@@ -13,16 +12,19 @@
 #include "archive/WorkBuffers.h"
 #include "cipher/ZorvCipher.h"
 #include "cli/Command.h"
+#include "cli/CommandArchive.h"
 #include "cli/CommandPorts.h"
 #include "cli/CommandRegistry.h"
 #include "cli/CommandSupport.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
-#include "cli/OpenedArchive.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/SecureBuffer.h"
 #include "list/EntryList.h"
 #include "list/PathRelation.h"
+#include "operations/ArchiveExtraction.h"
+#include "operations/EntryMarking.h"
+#include "operations/OpenedArchive.h"
 
 namespace zorv::cli {
 
@@ -32,74 +34,6 @@ const KeyRequest& decryptionKeys()
 {
     static const KeyRequest request = KeyRequest::forDecryption();
     return request;
-}
-
-// Decrypts the marked entries of an opened archive with its own key.
-ExtractionOutcome extractFrom(OpenedArchive& archive, Interaction& interaction, ExtractionMode mode,
-                              const std::string& chosenFolder)
-{
-    archive.restoreWorkingKey();
-    Extraction extraction(archive.volumes(), archive.crypto(), archive.buffers(), interaction);
-    ExtractionRequest request;
-    request.archiveName = archive.state().name;
-    request.selfDecrypting = archive.state().selfDecrypting;
-    request.compressed = archive.state().compressed;
-    request.mode = mode;
-    request.chosenFolder = chosenFolder;
-    const ExtractionOutcome outcome = extraction.Decrypt(archive.list(), request);
-    archive.wipeWorkingKey();
-    return outcome;
-}
-
-// Marks what the ENTRY arguments name (everything when there are none): an entry whose
-// stored path is an argument, and everything inside a folder an argument names (with or
-// without its trailing separator). Folders on the way to a marked entry get state 9, so
-// that they are recreated too. Returns the arguments that named nothing. A backslash
-// separates names only in paths from archives made on Windows.
-std::vector<std::string> markEntries(EntryList& list, const std::vector<std::string>& names)
-{
-    // Each name as itself and as the folder paths it can stand for.
-    std::vector<std::vector<std::string>> forms;
-    for (const std::string& name : names) {
-        if (EndsWithSeparator(name))
-            forms.push_back({name});
-        else if (IsForeignPath(name))
-            forms.push_back({name, name + kPathSeparator, name + kForeignPathSeparator});
-        else
-            forms.push_back({name, name + kPathSeparator});
-    }
-    std::vector<bool> used(names.size(), false);
-    std::unordered_set<std::string> onTheWay;
-    for (SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
-        if (!isListedKind(entry->kind()))
-            continue;
-        const std::string& path = entry->path();
-        bool marked = names.empty();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            bool named = path == forms[i][0];
-            for (std::size_t k = 0; k < forms[i].size() && !named; ++k)
-                named = EndsWithSeparator(forms[i][k]) && path.starts_with(forms[i][k]);
-            used[i] = used[i] || named;
-            marked = marked || named;
-        }
-        entry->setState(marked ? kStateDecrypt : kStateNone);
-        if (!marked)
-            continue;
-        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-            if (IsSeparatorIn(path, path[i]))
-                onTheWay.insert(path.substr(0, i + 1));
-        }
-    }
-    for (SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
-        if (isFolderKind(entry->kind()) && entry->state() != kStateDecrypt && onTheWay.count(entry->path()) != 0)
-            entry->setState(kStatePartly);
-    }
-    std::vector<std::string> unmatched;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!used[i])
-            unmatched.push_back(names[i]);
-    }
-    return unmatched;
 }
 
 // The terminal port for an extraction. The engine's questions say "Skip this file?" where
@@ -164,15 +98,15 @@ int exitStatusOf(const ExtractionOutcome& outcome, bool damagedArchive)
 int runExtraction(CommandContext& context, ExtractionMode mode, const std::string& chosenFolder)
 {
     const std::vector<std::string>& words = context.args.positionals();
-    OpenedArchive archive(context);
-    if (const int status = archive.open(words[0], ArchiveOpenMode::Decryption))
+    OpenedArchive archive(context.app, context.interaction);
+    if (const int status = openCommandArchive(context, archive, words[0], ArchiveOpenMode::Decryption))
         return status;
     const std::vector<std::string> names(words.begin() + 1, words.end());
-    const std::vector<std::string> unmatched = markEntries(archive.list(), names);
+    const std::vector<std::string> unmatched = MarkEntriesByName(archive.list(), names);
     if (!unmatched.empty())
         return reportFailure(context, "no entry " + unmatched.front() + " in the archive");
     ExtractionInteraction interaction(context);
-    const ExtractionOutcome outcome = extractFrom(archive, interaction, mode, chosenFolder);
+    const ExtractionOutcome outcome = ExtractMarkedEntries(archive, interaction, mode, chosenFolder);
     return exitStatusOf(outcome, archive.damaged());
 }
 

@@ -10,12 +10,14 @@
 #include "cli/ExitStatus.h"
 #include "cli/KeyDescriptor.h"
 #include "cli/KeyPrompt.h"
-#include "cli/Wipe.h"
 #include "interaction/Interaction.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
 #include "keys/files/KeyFileLoad.h"
+#include "operations/ApplicationContext.h"
+#include "operations/KeyFolding.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv::cli {
 
@@ -32,7 +34,7 @@ int loadFromKeyFile(CommandContext& context, const std::string& fileName, Comman
     const std::span<char, kKeyTextMaximum> keyText(reinterpret_cast<char*>(buffer.data()), kKeyTextMaximum);
     CopyFallbackInteraction port(context.err, context.policy.quiet, fileName);
     KeyLoadResult loaded = loadKeyFile(fileName, keyText, port, port.progress());
-    wipeString(loaded.loadedFrom);
+    WipeString(loaded.loadedFrom);
     if (!loaded.loaded)
         return reportFailure(context, "no key could be loaded from key file " + fileName);
     SecureText text(KeySet::kMaxKeyTextLength);
@@ -205,30 +207,12 @@ int readKeyTexts(CommandContext& context, const KeyRequest& request, CommandKeyT
 int foldKeyTexts(CommandContext& context, const KeyRequest& request, const CommandKeyTexts& keys,
                  std::span<std::uint8_t, 64> key)
 {
-    SecureZero(key.data(), key.size());
-    KeySet keySet(context.cipher);
-    keySet.beginKeyEntry();
-    // Like the key input window: each key folded as it comes, the accumulator copied out,
-    // and closing the entry leaves no key text, work bytes or keyed permutation behind.
-    const auto foldAndTest = [&](std::string_view text) {
-        keySet.setKeyText(text);
-        keySet.FoldKey();
-        keySet.wipeKeyText();
-        return !request.identicalKeysTest || keySet.IdenticalKeysTest();
-    };
-    bool passed = true;
+    KeyTextSet texts;
     for (const SecureText& text : keys.texts)
-        passed = passed && foldAndTest(text.view());
-    if (passed && keys.constantKey)
-        passed = foldAndTest({});
-    if (passed)
-        std::copy(keySet.KeyAccumulator().begin(), keySet.KeyAccumulator().end(), key.begin());
-    keySet.endKeyEntry(KeyWindow::InputWindow);
-    if (!passed) {
-        context.interaction.ShowMessageBox(std::string(keytext::kIdenticalKeys), kButtonOk, MessageKind::Caution);
-        return kExitFailed;
-    }
-    return kExitSuccess;
+        texts.texts.push_back(text.view());
+    texts.constantKey = keys.constantKey;
+    return FoldKeyTexts(context.app.keys(), context.interaction, texts, request.identicalKeysTest, key) ? kExitSuccess
+                                                                                                        : kExitFailed;
 }
 
 int readCommandKey(CommandContext& context, const KeyRequest& request, std::span<std::uint8_t, 64> key)

@@ -9,12 +9,12 @@
 #include "cli/CommandRegistry.h"
 #include "cli/CommandSupport.h"
 #include "cli/ExitStatus.h"
-#include "cli/FreshVector.h"
 #include "cli/KeyOptions.h"
-#include "cli/Wipe.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/KeyMessages.h"
 #include "keys/SecureBuffer.h"
+#include "operations/FreshVector.h"
+#include "platform/SecureWipe.h"
 #include "text/Base64.h"
 #include "text/TextDecryption.h"
 #include "text/TextEncryption.h"
@@ -80,7 +80,7 @@ int encryptTextCommand(CommandContext& context)
         return status;
 
     std::string text;
-    const WipeStringOnExit wipeText(text);
+    const WipeOnExit wipeText(text);
     if (!readWholeInput(context, input, text))
         return kExitFailed;
     if (text.empty())
@@ -93,7 +93,7 @@ int encryptTextCommand(CommandContext& context)
     if (const int status = readCommandKey(context, keys, textKeys.key); status != kExitSuccess)
         return status;
     // Every message gets a vector of its own; it travels in the message.
-    if (!makeFreshVector(context.cipher, textKeys.vector)) {
+    if (!MakeFreshVector(context.cipher, textKeys.vector)) {
         SecureZero(textKeys.key.data(), textKeys.key.size());
         return reportFailure(context, "the system's random source gave no random bytes");
     }
@@ -114,7 +114,7 @@ int decryptTextCommand(CommandContext& context)
         return status;
 
     std::string message;
-    const WipeStringOnExit wipeMessage(message);
+    const WipeOnExit wipeMessage(message);
     if (!readWholeInput(context, input, message))
         return kExitFailed;
     // A text that is no message is refused before anybody is asked for a key.
@@ -138,9 +138,9 @@ int decryptTextCommand(CommandContext& context)
     TerminalInteraction port(context.in, context.err, restoring);
     TextDecryptResult decrypted = decryptText(message, textKeys, context.cipher, port);
     std::string plaintext = decrypted.paneText.value_or(std::string());
-    const WipeStringOnExit wipePlaintext(plaintext);
+    const WipeOnExit wipePlaintext(plaintext);
     if (decrypted.paneText)
-        wipeString(*decrypted.paneText);
+        WipeString(*decrypted.paneText);
 
     switch (decrypted.outcome) {
     case TextDecryptOutcome::Authenticated:

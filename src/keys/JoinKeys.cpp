@@ -45,8 +45,7 @@ JoinKeyTextsOutcome joinKeyTexts(KeySet& keySet, std::span<const std::string_vie
     for (std::size_t i = 0; i < keyTexts.size(); ++i) {
         keySet.setKeyText(keyTexts[i]);
         EntropyEstimate(keySet.KeyText(), largest);
-        keySet.FoldKey();
-        if (!keySet.IdenticalKeysTest()) {
+        if (!keySet.FoldKeyAndTest()) {
             keySet.wipeKeyText();
             keySet.zeroAccumulator();
             keySet.setKeyNumber(1);

@@ -61,7 +61,7 @@ KeyModule::FinishOutcome KeyModule::finish()
             withoutKey = true;
         }
     }
-    if (!foldAndTest()) {
+    if (!m_keySet.FoldKeyAndTest()) {
         showIdenticalKeysAndReset();
         return FinishOutcome::IdenticalKeys;
     }
@@ -327,7 +327,7 @@ KeyModule::NextKeyOutcome KeyModule::generateNextKey()
 {
     if (!idleWithKeyGeneration())
         return NextKeyOutcome::Unavailable;
-    if (!foldAndTest()) {
+    if (!m_keySet.FoldKeyAndTest()) {
         showIdenticalKeysAndReset();
         return NextKeyOutcome::IdenticalKeys;
     }
@@ -348,7 +348,7 @@ KeyModule::JoinOutcome KeyModule::joinKeys()
         m_interaction.ShowMessageBox(text(keytext::kJoinNeedsTwoKeys), kButtonOk, MessageKind::Caution);
         return JoinOutcome::TooFewKeys;
     }
-    if (!foldAndTest()) {
+    if (!m_keySet.FoldKeyAndTest()) {
         showIdenticalKeysAndReset();
         return JoinOutcome::IdenticalKeys;
     }
@@ -380,12 +380,6 @@ bool KeyModule::idleWithKeyGeneration() const
 void KeyModule::refreshTimeToBreak(unsigned bytes)
 {
     TimeToBreak(m_timeToBreak, bitsOf(bytes));
-}
-
-bool KeyModule::foldAndTest()
-{
-    m_keySet.FoldKey();
-    return m_keySet.IdenticalKeysTest();
 }
 
 void KeyModule::showIdenticalKeysAndReset()

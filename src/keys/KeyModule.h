@@ -137,7 +137,6 @@ public:
 private:
     bool idleWithKeyGeneration() const;
     void refreshTimeToBreak(unsigned bits);
-    bool foldAndTest();
     void showIdenticalKeysAndReset();
     void setTypingStatus();
 

@@ -75,6 +75,12 @@ public:
     // Passed unless more than 30 of the 64 accumulator bytes are zero, which is what two
     // equal keys folded into one accumulator leave behind.
     bool IdenticalKeysTest() const { return IdenticalKeysTest(KeyAccumulator()); }
+    // FoldKey, then IdenticalKeysTest: what every window does with each key of a set.
+    bool FoldKeyAndTest()
+    {
+        FoldKey();
+        return IdenticalKeysTest();
+    }
     static bool IdenticalKeysTest(std::span<const std::uint8_t, kAccumulatorSize> accumulator);
 
     std::span<const std::uint8_t, kVectorSize> InitializationVector() const

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "cipher/ZorvCipher.h"
 #include "list/PathRelation.h"
 
 namespace zorv {
@@ -23,12 +22,6 @@ bool takesDuplicateMark(std::uint8_t state)
 }
 
 } // namespace
-
-void WipeString(std::string& text)
-{
-    SecureZero(text.data(), text.size());
-    text.clear();
-}
 
 EntryList::~EntryList()
 {

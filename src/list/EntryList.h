@@ -10,6 +10,7 @@
 
 #include "list/PathIndex.h"
 #include "list/SelectionEntry.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv {
 
@@ -118,8 +119,5 @@ private:
     std::string m_freshRoot;
     PathIndex m_index;
 };
-
-// Overwrites a string's characters with zeros and empties it.
-void WipeString(std::string& text);
 
 } // namespace zorv

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "cipher/ZorvCipher.h"
 #include "list/PathRelation.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv {
 

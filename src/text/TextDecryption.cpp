@@ -5,8 +5,8 @@
 
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
+#include "platform/SecureWipe.h"
 #include "text/Base64.h"
-#include "text/TextWipe.h"
 
 namespace zorv {
 
@@ -16,14 +16,6 @@ constexpr const char* kIncorrectFormat = "Text for decryption has incorrect form
 constexpr const char* kMacOk = "MAC: OK - Decryption finished successfully";
 constexpr const char* kMacError = "MAC: Error - text corrupted or incorrect key used. Restore previous text?";
 constexpr const char* kOutOfMemory = "Memory allocation error. Decryption cannot proceed";
-
-bool sameMac(const std::uint8_t* a, const std::uint8_t* b)
-{
-    std::uint8_t difference = 0;
-    for (std::size_t i = 0; i < kTextMacSize; ++i)
-        difference |= static_cast<std::uint8_t>(a[i] ^ b[i]);
-    return difference == 0;
-}
 
 class KeyMaterialGuard {
 public:
@@ -52,10 +44,10 @@ TextDecryptResult decryptText(std::string_view paneText, const TextKeys& keys, Z
         return {TextDecryptOutcome::EmptyText, std::nullopt};
 
     std::vector<std::uint8_t> message;
-    const text_detail::WipeOnExit wipeMessage(message);
+    const WipeOnExit wipeMessage(message);
     // Moving a short string leaves its bytes in the object's own storage: wipe that too.
     std::string plaintext;
-    const text_detail::WipeOnExit wipePlaintext(plaintext);
+    const WipeOnExit wipePlaintext(plaintext);
     try {
         message = Base64_Unit::decode(paneText);
         if (message.size() < kTextMessageMinimum) {
@@ -69,7 +61,7 @@ TextDecryptResult decryptText(std::string_view paneText, const TextKeys& keys, Z
         cipher.ZorvInitKeyIv(keys.key.data(), kTextKeySize, vector, kTextVectorSize);
         cipher.ZorvDecryptMac(message.data(), length);
         cipher.ZorvMacFinal();
-        const bool authentic = sameMac(cipher.MacValue(), storedMac);
+        const bool authentic = ConstantTimeEqual(cipher.MacValue(), storedMac, kTextMacSize);
         cipher.ZorvWipe();
 
         plaintext.assign(reinterpret_cast<const char*>(message.data()), length);

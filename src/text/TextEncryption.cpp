@@ -7,8 +7,8 @@
 
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
+#include "platform/SecureWipe.h"
 #include "text/Base64.h"
-#include "text/TextWipe.h"
 
 namespace zorv {
 
@@ -18,15 +18,6 @@ constexpr const char* kKeysDifferent = "Keys are different. Please re-input them
 constexpr const char* kKeysEqual = "Keys are equal. Text will be encrypted";
 constexpr const char* kVerificationAborted = "Key verification aborted. Text will be encrypted";
 constexpr const char* kOutOfMemory = "Memory allocation error. Encryption cannot proceed";
-
-// Compares every byte, so the time taken does not tell where the keys part.
-bool sameKey(std::span<const std::uint8_t, kTextKeySize> a, std::span<const std::uint8_t, kTextKeySize> b)
-{
-    std::uint8_t difference = 0;
-    for (std::size_t i = 0; i < kTextKeySize; ++i)
-        difference |= static_cast<std::uint8_t>(a[i] ^ b[i]);
-    return difference == 0;
-}
 
 // Zeroes everything the command was given, on whichever path it leaves.
 class KeyMaterialGuard {
@@ -55,7 +46,7 @@ private:
 TextEncryptOutcome verifyKeys(const TextKeys& keys, const KeyVerification& verification, Interaction& port)
 {
     if (verification.entered) {
-        const bool equal = sameKey(keys.key, verification.key);
+        const bool equal = ConstantTimeEqual(keys.key.data(), verification.key.data(), kTextKeySize);
         SecureZero(verification.key.data(), verification.key.size());
         if (!equal) {
             port.ShowMessageBox(kKeysDifferent, kButtonOk, MessageKind::Error);
@@ -96,7 +87,7 @@ TextEncryptResult encryptVerifiedText(std::string_view paneText, const TextKeys&
         return {TextEncryptOutcome::EmptyText, std::nullopt};
 
     std::vector<std::uint8_t> message;
-    const text_detail::WipeOnExit wipeMessage(message);
+    const WipeOnExit wipeMessage(message);
     try {
         const std::size_t length = messageTextLength(paneText);
         message.resize(length + kTextMessageOverhead);

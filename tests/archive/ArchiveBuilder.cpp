@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "archive/ArchiveOpenFlow.h"
-#include "archive/NameRecordSource.h"
 #include "archive/OpenArchiveState.h"
+#include "archive/write/NameRecordSource.h"
 #include "list/SelectionEntry.h"
 
 namespace zorv::test {

@@ -6,9 +6,9 @@
 
 #include "ArchiveFixture.h"
 #include "archive/ArchiveReader.h"
-#include "archive/ArchiveTrailerWriter.h"
 #include "archive/NameRecord.h"
 #include "archive/OpenArchiveState.h"
+#include "archive/write/ArchiveTrailerWriter.h"
 #include "list/EntryList.h"
 
 namespace zorv::test {

@@ -86,7 +86,7 @@ void ArchiveFixture::finishArchive()
     const std::int64_t end = m_volumes.VolumeTell(kArchiveSlot);
     m_volumes.shared().commentPosition = end;
     m_volumes.shared().nameBlockPosition = end;
-    ASSERT_EQ(m_volumes.VolumeClose(kArchiveSlot, true), VolumeCloseResult::Ok);
+    ASSERT_EQ(m_volumes.VolumeFinalize(kArchiveSlot), VolumeCloseResult::Ok);
 }
 
 void ArchiveFixture::writeArchive(const std::string& path, std::vector<TestEntry>& entries, std::int64_t volumeSize,
@@ -123,7 +123,7 @@ DecryptFileResult ArchiveFixture::decryptAt(const std::string& path, std::int64_
             return true;
         },
         info != nullptr ? *info : local);
-    (void)m_volumes.VolumeClose(kArchiveSlot, false);
+    (void)m_volumes.VolumeClose(kArchiveSlot);
     return result;
 }
 

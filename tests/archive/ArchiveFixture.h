@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "TemporaryFolder.h"
-#include "archive/FilePipeline.h"
 #include "archive/FileRecordDecryption.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/FilePipeline.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/ScriptedInteraction.h"
 

@@ -214,7 +214,7 @@ TEST_F(OpenQuestions, NameBlockWriteFailureIsRetriedAfterCuttingBack)
         }
         if (answer == kButtonBreak) {
             EXPECT_EQ(result, TrailerWriteResult::Break);
-            (void)m_volumes.VolumeClose(kArchiveSlot, false);
+            (void)m_volumes.VolumeClose(kArchiveSlot);
             continue;
         }
         ASSERT_EQ(result, TrailerWriteResult::Done);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "archive/ArchiveWriteEstimate.h"
-#include "archive/ArchiveWriteQuestions.h"
+#include "archive/write/ArchiveWriteEstimate.h"
+#include "archive/write/ArchiveWriteQuestions.h"
 #include "interaction/ScriptedInteraction.h"
 
 namespace zorv {

@@ -4,8 +4,8 @@
 
 #include "archive/ArchiveOpenFlow.h"
 #include "archive/ArchiveReader.h"
-#include "archive/ArchiveWriteQuestions.h"
 #include "archive/Extraction.h"
+#include "archive/write/ArchiveWriteQuestions.h"
 #include "list/SelectionAdd.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
@@ -17,7 +17,7 @@ namespace {
 ArchiveWriteServices servicesOf(ArchiveWriterFixture& f)
 {
     ArchiveWriteServices services{f.m_cipher, f.m_key,  f.m_vector, f.m_volumes, f.m_buffers,
-                                  f.m_port,   f.m_list, f.m_keys,   {},          {}};
+                                  f.m_port,   f.m_list, {},         {}};
     services.drives = {[&f](const std::string&) -> Result<DriveInfo> { return f.m_drive; },
                        [&f](const std::string&) -> Result<std::int64_t> { return f.m_freeSpace; }};
     services.showInformation = [&f](const ArchiveInformation& information) {
@@ -30,7 +30,8 @@ ArchiveWriteServices servicesOf(ArchiveWriterFixture& f)
 
 ArchiveWriterFixture::ArchiveWriterFixture()
     : m_volumes(ArchiveCrypto{m_cipher, m_key, m_vector}, m_buffers), m_keys(m_cipher),
-      m_stub(RandomBytes(static_cast<std::size_t>(kStubLength), 77)), m_writer(servicesOf(*this))
+      m_followUp(m_list, m_port, m_keys), m_stub(RandomBytes(static_cast<std::size_t>(kStubLength), 77)),
+      m_writer(servicesOf(*this))
 {
     for (std::size_t i = 0; i < m_archiveKey.size(); ++i)
         m_archiveKey[i] = static_cast<std::uint8_t>(i * 11 + 5);
@@ -91,7 +92,7 @@ ArchiveWriteOutcome ArchiveWriterFixture::write(const ArchiveWriteRequest& reque
     std::copy(m_archiveKey.begin(), m_archiveKey.end(), m_key.begin());
     for (std::size_t i = 0; i < m_vector.size(); ++i)
         m_vector[i] = static_cast<std::uint8_t>(0x31 + i * 3 + static_cast<std::size_t>(m_extractions));
-    ArchiveWriteOutcome outcome = m_writer.WriteArchive(request, update ? &m_open : nullptr);
+    ArchiveWriteOutcome outcome = m_writer.WriteArchive(request, update ? &m_open : nullptr, &m_followUp);
     EXPECT_TRUE(m_port.allQuestionsAsked());
     EXPECT_FALSE(m_volumes.isOpen(kArchiveSlot));
     EXPECT_FALSE(m_volumes.isOpen(kSourceSlot));

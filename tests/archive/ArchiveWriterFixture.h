@@ -10,15 +10,16 @@
 
 #include "ArchiveFixture.h"
 #include "TemporaryFolder.h"
-#include "archive/ArchiveWriteRequest.h"
-#include "archive/ArchiveWriter.h"
 #include "archive/OpenArchiveState.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/ArchiveWriteRequest.h"
+#include "archive/write/ArchiveWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/ScriptedInteraction.h"
 #include "keys/KeySet.h"
 #include "list/EntryList.h"
+#include "operations/WipeAfterWriteFollowUp.h"
 
 namespace zorv::test {
 
@@ -80,6 +81,7 @@ public:
     VolumeSet m_volumes;
     EntryList m_list;
     KeySet m_keys;
+    WipeAfterWriteFollowUp m_followUp;
     Bytes m_stub;
     OpenArchiveState m_open;
     DriveInfo m_drive;

@@ -56,7 +56,7 @@ void ExpectRoundTrip(VolumeSet& volumes, FileRecordReader& reader, ZorvCipher& c
         EXPECT_EQ(info.attributes, entry.attributes);
         EXPECT_EQ(info.dosDateTime, entry.dosDateTime);
     }
-    volumes.VolumeClose(kArchiveSlot, false);
+    volumes.VolumeClose(kArchiveSlot);
 }
 
 TEST_F(FilePipelineTest, EveryRecordKindRoundTripsThroughRealVolumes)
@@ -177,7 +177,7 @@ TEST_F(FilePipelineTest, KeptRecordsAreCopiedByteForByte)
             }
         }
         EXPECT_EQ(m_vector, vectorBefore) << "copies do not advance the vector";
-        m_volumes.VolumeClose(kSourceSlot, false);
+        m_volumes.VolumeClose(kSourceSlot);
         finishArchive();
         ExpectRoundTrip(m_volumes, m_reader, m_cipher, m_key, m_vector, newPath, copied);
     }
@@ -283,7 +283,7 @@ TEST_F(FilePipelineTest, AbortFlagAsksTheBreakQuestion)
         EXPECT_LT(m_volumes.VolumeTell(kArchiveSlot) - second, second - start) << "left unfinished";
         EXPECT_TRUE(m_interaction.allQuestionsAsked());
         m_interaction.ClearAbort();
-        m_volumes.VolumeClose(kArchiveSlot, false);
+        m_volumes.VolumeClose(kArchiveSlot);
     }
 }
 

@@ -76,7 +76,7 @@ public:
         const std::int64_t before = m_interaction.Progress().done();
         const EncryptFileResult result = m_pipeline.EncryptFileEntry(file, kArchiveSlot, {claimedSize, 32, 2});
         const Outcome outcome{result, m_volumes.VolumeTell(kArchiveSlot), m_interaction.Progress().done() - before};
-        m_volumes.VolumeClose(kArchiveSlot, false);
+        m_volumes.VolumeClose(kArchiveSlot);
         EXPECT_TRUE(m_pipeline.compression().holdsNoContent());
         return outcome;
     }

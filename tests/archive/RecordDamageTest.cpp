@@ -127,7 +127,7 @@ TEST_F(RecordDamageTest, RefusingSinkIsAWriteError)
         EXPECT_EQ(m_reader.DecryptFileRecord(
                       kArchiveSlot, 100'000, [](const std::uint8_t*, std::size_t) { return false; }, info),
                   DecryptFileResult::WriteError);
-        m_volumes.VolumeClose(kArchiveSlot, false);
+        m_volumes.VolumeClose(kArchiveSlot);
     }
 }
 

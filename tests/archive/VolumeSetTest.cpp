@@ -26,7 +26,7 @@ void WriteSequence(VolumeSet& volumes, const std::string& path, std::int64_t vol
     }
     volumes.shared().nameBlockPosition = volumes.VolumeTell(kArchiveSlot);
     volumes.shared().commentPosition = volumes.shared().nameBlockPosition;
-    ASSERT_EQ(volumes.VolumeClose(kArchiveSlot, true), VolumeCloseResult::Ok);
+    ASSERT_EQ(volumes.VolumeFinalize(kArchiveSlot), VolumeCloseResult::Ok);
 }
 
 TEST_F(VolumeSetTest, SequenceIsCutIntoFullVolumesAndReadsBackAcrossThem)
@@ -67,7 +67,7 @@ TEST_F(VolumeSetTest, SequenceIsCutIntoFullVolumesAndReadsBackAcrossThem)
         EXPECT_EQ(byte, data[static_cast<std::size_t>(offset - 132)]) << offset;
     }
     EXPECT_EQ(m_volumes.VolumeSeek(kArchiveSlot, false, 1500), VolumeSeekResult::Failed) << "beyond the last volume";
-    EXPECT_EQ(m_volumes.VolumeClose(kArchiveSlot, false), VolumeCloseResult::Ok);
+    EXPECT_EQ(m_volumes.VolumeClose(kArchiveSlot), VolumeCloseResult::Ok);
     EXPECT_FALSE(m_volumes.isOpen(kArchiveSlot));
 }
 
@@ -116,7 +116,7 @@ TEST_F(VolumeSetTest, CreateCopiesTheStubFromAFileOrFromMemory)
         ASSERT_EQ(m_volumes.VolumeOpen(kArchiveSlot, path), VolumeOpenResult::Ok);
         EXPECT_EQ(m_volumes.VolumeTell(kArchiveSlot), kStubLength + 132) << "header copies lie after the stub";
         EXPECT_EQ(m_volumes.shared().nameBlockPosition, kStubLength + 132 + 3000);
-        m_volumes.VolumeClose(kArchiveSlot, false);
+        m_volumes.VolumeClose(kArchiveSlot);
     }
 
     // A stub source that cannot deliver 745,020 bytes fails the creation.
@@ -179,7 +179,7 @@ TEST_F(VolumeSetTest, OpenReportsTheStateOfBothHeaderCopies)
         if (VolumeOpenUsable(result)) {
             EXPECT_EQ(m_volumes.shared().nameBlockPosition, 632) << c.what;
         }
-        m_volumes.VolumeClose(kArchiveSlot, false);
+        m_volumes.VolumeClose(kArchiveSlot);
     }
     EXPECT_EQ(m_volumes.VolumeOpen(kArchiveSlot, archivePath("missing.dat")), VolumeOpenResult::OpenFailed);
 
@@ -227,7 +227,7 @@ TEST_F(VolumeSetTest, TruncateCutsTheArchiveAndDeletesLaterVolumes)
     ASSERT_EQ(m_volumes.volumeCount(kArchiveSlot), 5);
     ASSERT_EQ(m_volumes.VolumeOpen(kArchiveSlot, path), VolumeOpenResult::Ok);
     // The cut-back of a writer: seek for writing, truncate.
-    m_volumes.VolumeClose(kArchiveSlot, false);
+    m_volumes.VolumeClose(kArchiveSlot);
     ASSERT_EQ(m_volumes.VolumeCreate(kArchiveSlot, archivePath("B.DAT"), 200), VolumeCreateResult::Ok);
     const Bytes data = RandomBytes(700, 9);
     ASSERT_EQ(m_volumes.VolumeWrite(kArchiveSlot, data.data(), data.size(), true), VolumeIoResult::Ok);
@@ -318,10 +318,10 @@ TEST_F(VolumeSetTest, FinalizeReportsHeaderWriteFailureAndCanBeRetried)
     m_volumes.shared().commentPosition = 432;
     {
         FaultGuard fault(FileOperation::Write, 2, ENOSPC);
-        EXPECT_EQ(m_volumes.VolumeClose(kArchiveSlot, true), VolumeCloseResult::HeaderWriteFailed);
+        EXPECT_EQ(m_volumes.VolumeFinalize(kArchiveSlot), VolumeCloseResult::HeaderWriteFailed);
     }
     EXPECT_EQ(readAttributes(path).valueOr(0) & kAttributeReadOnly, 0) << "not marked finished";
-    ASSERT_EQ(m_volumes.VolumeClose(kArchiveSlot, true), VolumeCloseResult::Ok);
+    ASSERT_EQ(m_volumes.VolumeFinalize(kArchiveSlot), VolumeCloseResult::Ok);
     ASSERT_EQ(m_volumes.VolumeOpen(kArchiveSlot, path), VolumeOpenResult::Ok);
     EXPECT_EQ(m_volumes.volumeCount(kArchiveSlot), 3);
     EXPECT_EQ(m_volumes.VolumeTotalLength(kArchiveSlot), 432);

@@ -11,6 +11,7 @@
 #include "interaction/SizeText.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/KeySet.h"
+#include "operations/ApplicationContext.h"
 
 namespace zorv::cli {
 void RegisterArchiveReadCommands(CommandRegistry& registry);
@@ -68,9 +69,9 @@ protected:
         m_out.str("");
         m_err.str("");
         TerminalInteraction interaction(m_in, m_err, policy);
-        ZorvCipher cipher;
+        ApplicationContext app(interaction);
         cli::StreamKeyPrompt prompt(m_in, m_err);
-        cli::CommandContext context{*args, m_in, m_out, m_err, interaction, cipher, policy, prompt};
+        cli::CommandContext context{app, *args, m_in, m_out, m_err, interaction, app.cipher(), policy, prompt};
         const int status = command->run(context);
         close(fds[0]);
         return status;

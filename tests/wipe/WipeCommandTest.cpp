@@ -11,6 +11,7 @@
 #include "cli/KeyPrompt.h"
 #include "cli/WipeCommand.h"
 #include "interaction/TerminalInteraction.h"
+#include "operations/ApplicationContext.h"
 #include "platform/FaultInjection.h"
 
 namespace zorv::cli {
@@ -36,9 +37,9 @@ protected:
         policy.skipOnError = args->value("on-error") == "skip";
         std::istringstream in;
         TerminalInteraction port(in, err, policy);
-        ZorvCipher cipher;
+        ApplicationContext app(port);
         StreamKeyPrompt keyPrompt(in, err);
-        CommandContext context{*args, in, out, err, port, cipher, policy, keyPrompt};
+        CommandContext context{app, *args, in, out, err, port, app.cipher(), policy, keyPrompt};
         return command->run(context);
     }
 

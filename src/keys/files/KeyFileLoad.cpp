@@ -5,8 +5,8 @@
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "keys/files/KeyFileNames.h"
-#include "keys/files/KeyFileWipe.h"
 #include "platform/File.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv {
 
@@ -25,8 +25,8 @@ public:
     ~KeyLoader()
     {
         SecureZero(m_block.data(), m_block.size());
-        keyfile_detail::wipe(m_current);
-        keyfile_detail::wipe(m_next);
+        WipeString(m_current);
+        WipeString(m_next);
     }
     KeyLoader(const KeyLoader&) = delete;
     KeyLoader& operator=(const KeyLoader&) = delete;

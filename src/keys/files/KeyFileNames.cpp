@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "keys/files/KeyFileWipe.h"
 #include "platform/FileSystem.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv {
 
@@ -60,8 +60,8 @@ std::string keyCopyName(std::string_view name, std::int64_t copy)
         return std::string(name);
     FileNameParts parts = splitExtension(name);
     std::string result = parts.base + kCopySeparator + std::to_string(copy - 1) + parts.extension;
-    keyfile_detail::wipe(parts.base);
-    keyfile_detail::wipe(parts.extension);
+    WipeString(parts.base);
+    WipeString(parts.extension);
     return result;
 }
 
@@ -79,15 +79,15 @@ KeyFileCandidates::KeyFileCandidates(std::string_view chosen) : m_chosen(chosen)
         m_firstNumber = 0;
     }
     m_extension = parts.extension;
-    keyfile_detail::wipe(parts.base);
-    keyfile_detail::wipe(parts.extension);
+    WipeString(parts.base);
+    WipeString(parts.extension);
 }
 
 KeyFileCandidates::~KeyFileCandidates()
 {
-    keyfile_detail::wipe(m_prefix);
-    keyfile_detail::wipe(m_extension);
-    keyfile_detail::wipe(m_chosen);
+    WipeString(m_prefix);
+    WipeString(m_extension);
+    WipeString(m_chosen);
 }
 
 std::string KeyFileCandidates::at(std::int64_t index) const

@@ -9,10 +9,10 @@
 #include "keys/files/KeyCopyWriter.h"
 #include "keys/files/KeyFileNames.h"
 #include "keys/files/KeyFileVerification.h"
-#include "keys/files/KeyFileWipe.h"
 #include "keys/files/SavedKeysList.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv {
 
@@ -89,9 +89,9 @@ struct SaveState {
 
     ~SaveState()
     {
-        keyfile_detail::wipe(name);
+        WipeString(name);
         for (std::string& copyName : copyNames)
-            keyfile_detail::wipe(copyName);
+            WipeString(copyName);
         SecureZero(block.data(), block.size());
         SecureZero(spacingBlock.data(), spacingBlock.size());
     }
@@ -229,7 +229,7 @@ bool KeySaver::checkBeforeSaving(KeySaveResult& result)
 
     if (m_target.local) {
         std::string folder = folderOf(name);
-        const keyfile_detail::WipeOnExit wipeFolder(folder);
+        const WipeOnExit wipeFolder(folder);
         if (!folder.empty() && !isFolder(folder)) {
             if (ask("Folder " + folder + " does not exist. Create it?", kButtonYes | kButtonNo | kButtonCancel,
                     MessageKind::Caution) != kButtonYes) {
@@ -366,11 +366,11 @@ void KeySaver::finish(KeySaveResult& result)
     result.outcome = result.saved < m_copies ? KeySaveOutcome::PartlySaved : KeySaveOutcome::Saved;
 
     KeySaveSummary summary = keySaveSummary(m_state.name, m_copies, result.saved);
-    const keyfile_detail::WipeOnExit wipeSummary(summary.text);
+    const WipeOnExit wipeSummary(summary.text);
     KeyVerificationRun verification = KeyVerificationRun::None;
     if (m_target.removable) {
         std::string message = keySaveSummaryBeforeVerification(summary.text, m_copies, m_target.drive);
-        const keyfile_detail::WipeOnExit wipeMessage(message);
+        const WipeOnExit wipeMessage(message);
         ask(message, kButtonOk, summary.kind);
         verification = verifyKeyCopies(m_state.copyNames, result.copies, m_state.block, result.saved, m_port);
     } else {
@@ -378,7 +378,7 @@ void KeySaver::finish(KeySaveResult& result)
     }
 
     std::string report = keySaveReport(m_state.copyNames, result.copies, verification);
-    const keyfile_detail::WipeOnExit wipeReport(report);
+    const WipeOnExit wipeReport(report);
     m_port.ShowInformation(report);
 }
 

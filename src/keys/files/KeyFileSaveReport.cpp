@@ -1,7 +1,7 @@
 #include "keys/files/KeyFileSaveReport.h"
 
 #include "keys/files/KeyFileNames.h"
-#include "keys/files/KeyFileWipe.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv {
 
@@ -28,7 +28,7 @@ KeySaveSummary keySaveSummary(std::string_view name, int copies, int saved)
         return {"1 copy of key was successfully saved to file " + nameText, MessageKind::Information};
     if (copies == 2) {
         std::string second = keyCopyName(name, 2);
-        const keyfile_detail::WipeOnExit wipeSecond(second);
+        const WipeOnExit wipeSecond(second);
         return {"2 copies of key were successfully saved to files " + nameText + " and " + second,
                 MessageKind::Information};
     }
@@ -37,8 +37,8 @@ KeySaveSummary keySaveSummary(std::string_view name, int copies, int saved)
                                " and " + parts.base + "_1" + parts.extension + " ... " + parts.base + "_" +
                                std::to_string(copies - 1) + parts.extension,
                            MessageKind::Information};
-    keyfile_detail::wipe(parts.base);
-    keyfile_detail::wipe(parts.extension);
+    WipeString(parts.base);
+    WipeString(parts.extension);
     return summary;
 }
 

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "keys/files/KeyFileWipe.h"
 #include "platform/FileAttributes.h"
 #include "platform/Paths.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv {
 
@@ -37,7 +37,7 @@ std::error_code SavedKeysList::open()
 std::error_code SavedKeysList::append(std::string_view fileName)
 {
     std::string line;
-    const keyfile_detail::WipeOnExit wipeLine(line);
+    const WipeOnExit wipeLine(line);
     line.reserve(fileName.size() + kLineEnd.size());
     line.append(fileName).append(kLineEnd);
     return m_file.write(line.data(), line.size());

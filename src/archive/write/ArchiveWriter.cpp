@@ -1,14 +1,14 @@
 // The Encrypt / Update operation up to the header copies: target name, folder walk,
 // drive checks, progress, slots and records.
 
-#include "archive/ArchiveWriter.h"
+#include "archive/write/ArchiveWriter.h"
 
 #include <algorithm>
 
-#include "archive/ArchiveEntryWriter.h"
-#include "archive/ArchiveWriteEstimate.h"
-#include "archive/NameRecordSource.h"
 #include "archive/VolumeSet.h"
+#include "archive/write/ArchiveEntryWriter.h"
+#include "archive/write/ArchiveWriteEstimate.h"
+#include "archive/write/NameRecordSource.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
@@ -57,9 +57,11 @@ ArchiveWriter::ArchiveWriter(ArchiveWriteServices services)
 {
 }
 
-ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& request, OpenArchiveState* openArchive)
+ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& request, OpenArchiveState* openArchive,
+                                                ArchiveWriteFollowUp* followUp)
 {
     m_request = &request;
+    m_followUp = followUp;
     m_open = openArchive;
     m_run = ArchiveWriteRun{};
     m_run.update = openArchive != nullptr;
@@ -69,7 +71,6 @@ ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& reque
     m_sameName = false;
     m_writtenVolumes = 0;
     m_written.clear();
-    m_wipeResult = WipeAfterWritingResult{};
     m_compressed = m_run.update ? openArchive->compressed : request.compress;
     m_services.interaction.ClearAbort();
 
@@ -83,12 +84,13 @@ ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& reque
                 renameVolumes();
             m_outcome.end = m_run.errors ? ArchiveWriteEnd::FinishedWithErrors : ArchiveWriteEnd::Finished;
             report();
-            wipeFiles();
+            runFollowUp();
         }
     }
     cleanUp();
     m_request = nullptr;
     m_open = nullptr;
+    m_followUp = nullptr;
     return std::move(m_outcome);
 }
 
@@ -186,10 +188,10 @@ bool ArchiveWriter::openSlots()
                                 (m_run.update ? ". Archive update cannot proceed" : ". Encryption cannot proceed");
     while (volumes.VolumeCreate(kArchiveSlot, m_run.archiveName, m_request->volumeSize) != VolumeCreateResult::Ok) {
         if (port.ShowMessageBox(failure, kButtonOk | kButtonRetry, MessageKind::Error) != kButtonRetry) {
-            (void)volumes.VolumeClose(kArchiveSlot, false);
+            (void)volumes.VolumeClose(kArchiveSlot);
             removeUnfinishedMainFile();
             if (m_run.update)
-                (void)volumes.VolumeClose(kSourceSlot, false);
+                (void)volumes.VolumeClose(kSourceSlot);
             return false;
         }
     }
@@ -236,7 +238,7 @@ bool ArchiveWriter::writeRecords()
         m_run.errors = true;
     m_writtenVolumes = m_services.volumes.volumeCount(kArchiveSlot);
     m_inProgress = false;
-    if (m_run.update && m_services.volumes.VolumeClose(kSourceSlot, false) != VolumeCloseResult::Ok)
+    if (m_run.update && m_services.volumes.VolumeClose(kSourceSlot) != VolumeCloseResult::Ok)
         port.ShowMessageBox("Error in closing original archive " + m_run.oldName, kButtonOk, MessageKind::Error);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "archive/FilePipeline.h"
+#include "archive/write/FilePipeline.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "archive/ArchiveWriteRun.h"
+#include "archive/write/ArchiveWriteRun.h"
 
 namespace zorv {
 

@@ -1,4 +1,4 @@
-#include "archive/NameRecordSource.h"
+#include "archive/write/NameRecordSource.h"
 
 #include "list/EntryList.h"
 #include "list/SelectionEntry.h"

@@ -1,8 +1,8 @@
-#include "archive/ArchiveEntryWriter.h"
+#include "archive/write/ArchiveEntryWriter.h"
 
-#include "archive/FilePipeline.h"
-#include "archive/NameRecordSource.h"
 #include "archive/VolumeSet.h"
+#include "archive/write/FilePipeline.h"
+#include "archive/write/NameRecordSource.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
 #include "platform/DosDateTime.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "archive/ArchiveInformation.h"
-#include "archive/ArchiveWriter.h"
 #include "archive/VolumeNames.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/ArchiveWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
@@ -112,32 +112,17 @@ void ArchiveWriter::offerOldArchiveDeletion()
     }
 }
 
-void ArchiveWriter::wipeFiles()
+void ArchiveWriter::runFollowUp()
 {
-    if (!m_request->wipe)
+    if (!m_request->wipe || m_followUp == nullptr)
         return;
-    WipeAfterWritingRequest request;
-    request.rounds = std::max<std::uint16_t>(m_request->wipeRounds, 1);
-    request.update = m_run.update;
-    request.writeErrors = m_run.errors;
-    m_wipeResult = WipeAfterWriting(m_services.list, m_services.interaction, m_services.keys, request);
-    switch (m_wipeResult.outcome) {
-    case WipeAfterWritingOutcome::Done:
-        m_outcome.wipe = ArchiveWipeEnd::Done;
-        break;
-    case WipeAfterWritingOutcome::FinishedWithErrors:
-        m_outcome.wipe = ArchiveWipeEnd::WithErrors;
-        break;
-    default:
-        m_outcome.wipe = ArchiveWipeEnd::Aborted;
-        break;
-    }
+    m_outcome.wipe = m_followUp->afterVerifiedWrite(m_request->wipeRounds, m_run.update, m_run.errors);
 }
 
 void ArchiveWriter::deleteNewArchive(MessageKind failureKind)
 {
     VolumeSet& volumes = m_services.volumes;
-    (void)volumes.VolumeClose(kArchiveSlot, false);
+    (void)volumes.VolumeClose(kArchiveSlot);
     const std::int32_t count = std::max(m_writtenVolumes, volumes.volumeCount(kArchiveSlot));
     volumes.assignSlot(kArchiveSlot, m_run.archiveName, count, volumes.volumeSize(kArchiveSlot));
     if (volumes.VolumeDeleteAll(kArchiveSlot) != VolumeDeleteResult::Ok)
@@ -161,13 +146,8 @@ void ArchiveWriter::cleanUp()
         break;
     case ArchiveWriteEnd::Finished:
     case ArchiveWriteEnd::FinishedWithErrors:
-        if (m_request->wipe) {
-            if (const std::optional<std::string> summary = WipeAfterWritingSummary(m_wipeResult)) {
-                if (m_wipeResult.outcome == WipeAfterWritingOutcome::FinishedWithErrors)
-                    port.ProgressAdd(-1);
-                port.ShowMessageBox(*summary, kButtonOk, MessageKind::Caution);
-            }
-        }
+        if (m_request->wipe && m_followUp != nullptr)
+            m_followUp->reportAfterCleanUp(port);
         break;
     case ArchiveWriteEnd::TestOpenFailed:
         m_outcome.archiveName = m_run.archiveName;
@@ -184,7 +164,7 @@ void ArchiveWriter::cleanUp()
             word + (m_run.errors || m_run.breakButton ? " proceeded with errors and was aborted" : " aborted"),
             kButtonOk, MessageKind::Caution);
         if (m_run.update)
-            (void)m_services.volumes.VolumeClose(kSourceSlot, false);
+            (void)m_services.volumes.VolumeClose(kSourceSlot);
         deleteNewArchive(MessageKind::Error);
         break;
     case ArchiveWriteEnd::Declined:

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "archive/ArchiveCrypto.h"
-#include "archive/NameRecordSource.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/NameRecordSource.h"
 #include "interaction/Interaction.h"
 
 namespace zorv {

@@ -1,4 +1,4 @@
-#include "cli/FreshVector.h"
+#include "operations/FreshVector.h"
 
 #include <array>
 #include <cerrno>
@@ -8,9 +8,9 @@
 #include "cipher/ZorvCipher.h"
 #include "keys/InitializationVector.h"
 
-namespace zorv::cli {
+namespace zorv {
 
-bool makeFreshVector(ZorvCipher& cipher, std::span<std::uint8_t, 16> vector)
+bool MakeFreshVector(ZorvCipher& cipher, std::span<std::uint8_t, 16> vector)
 {
     MakeVectorSilent(cipher, vector);
     std::array<std::uint8_t, 16> random{};
@@ -30,4 +30,4 @@ bool makeFreshVector(ZorvCipher& cipher, std::span<std::uint8_t, 16> vector)
     return complete;
 }
 
-} // namespace zorv::cli
+} // namespace zorv

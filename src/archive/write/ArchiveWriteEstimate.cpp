@@ -1,7 +1,7 @@
-#include "archive/ArchiveWriteEstimate.h"
+#include "archive/write/ArchiveWriteEstimate.h"
 
 #include "archive/ArchiveConstants.h"
-#include "archive/NameRecordSource.h"
+#include "archive/write/NameRecordSource.h"
 #include "interaction/Interaction.h"
 #include "interaction/SizeText.h"
 #include "list/EntryList.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "archive/ArchiveCrypto.h"
-#include "archive/ParallelCompression.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/ParallelCompression.h"
 #include "interaction/Interaction.h"
 #include "platform/File.h"
 

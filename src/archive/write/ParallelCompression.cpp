@@ -1,4 +1,4 @@
-#include "archive/ParallelCompression.h"
+#include "archive/write/ParallelCompression.h"
 
 #include <algorithm>
 #include <new>

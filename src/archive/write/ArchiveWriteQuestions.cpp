@@ -1,4 +1,4 @@
-#include "archive/ArchiveWriteQuestions.h"
+#include "archive/write/ArchiveWriteQuestions.h"
 
 #include <memory>
 #include <new>

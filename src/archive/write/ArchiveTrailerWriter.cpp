@@ -1,4 +1,4 @@
-#include "archive/ArchiveTrailerWriter.h"
+#include "archive/write/ArchiveTrailerWriter.h"
 
 #include <cstring>
 #include <vector>
@@ -139,7 +139,7 @@ TrailerWriteResult ArchiveTrailerWriter::WriteNameBlock(int slot, NameRecordSour
 HeaderWriteResult ArchiveTrailerWriter::WriteHeaderAndClose(int slot, const std::string& archiveName)
 {
     for (;;) {
-        switch (m_volumes.VolumeClose(slot, true)) {
+        switch (m_volumes.VolumeFinalize(slot)) {
         case VolumeCloseResult::Ok:
             return HeaderWriteResult::Done;
         case VolumeCloseResult::CloseFailed:

@@ -9,12 +9,12 @@
 #include "archive/ArchiveConstants.h"
 #include "archive/ArchiveInformation.h"
 #include "archive/ExtractionDiskChecks.h"
+#include "archive/write/ArchiveWriteFollowUp.h"
 
 namespace zorv {
 
 class EntryList;
 class Interaction;
-class KeySet;
 class VolumeSet;
 class WorkBuffers;
 class ZorvCipher;
@@ -45,7 +45,6 @@ struct ArchiveWriteServices {
     WorkBuffers& buffers;
     Interaction& interaction;
     EntryList& list;
-    KeySet& keys; // the wipe after writing stirs its vector into the cipher
     DriveQueries drives = SystemDriveQueries();
     // Shows the archive information window after writing; may be empty.
     std::function<void(const ArchiveInformation&)> showInformation;
@@ -60,8 +59,6 @@ enum class ArchiveWriteEnd {
     Finished,
     FinishedWithErrors,
 };
-
-enum class ArchiveWipeEnd { NotChosen, Done, Aborted, WithErrors };
 
 struct ArchiveWriteOutcome {
     ArchiveWriteEnd end = ArchiveWriteEnd::Declined;

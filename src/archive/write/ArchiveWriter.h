@@ -5,12 +5,12 @@
 
 #include "archive/ArchiveCrypto.h"
 #include "archive/ArchiveReader.h"
-#include "archive/ArchiveTrailerWriter.h"
-#include "archive/ArchiveWriteRequest.h"
-#include "archive/ArchiveWriteRun.h"
-#include "archive/FilePipeline.h"
 #include "archive/OpenArchiveState.h"
-#include "wipe/WipeAfterWriting.h"
+#include "archive/write/ArchiveTrailerWriter.h"
+#include "archive/write/ArchiveWriteFollowUp.h"
+#include "archive/write/ArchiveWriteRequest.h"
+#include "archive/write/ArchiveWriteRun.h"
+#include "archive/write/FilePipeline.h"
 
 namespace zorv {
 
@@ -20,7 +20,7 @@ namespace zorv {
 // header copies, the verification by opening the new archive silently, for an update
 // under the same name the renaming (old volumes to "~" names, new ones from "~~" names),
 // the report, the offer to delete the archive from before the update, the wipe of what
-// was encrypted, and the clean-up, which runs on every path.
+// was encrypted (by the caller's follow-up), and the clean-up, which runs on every path.
 //
 // An update never writes to the old archive: it is read through the source slot and
 // only renamed or deleted after the new archive has been verified. A write that is
@@ -34,8 +34,10 @@ public:
 
     // openArchive: nullptr to create an archive from the selected entries; the archive
     // open for update otherwise (its key becomes the key of the new archive). Buffer B
-    // must be reserved for a compressed archive (PrepareArchiveWrite does it).
-    ArchiveWriteOutcome WriteArchive(const ArchiveWriteRequest& request, OpenArchiveState* openArchive);
+    // must be reserved for a compressed archive (PrepareArchiveWrite does it). followUp,
+    // when given, runs after a verified write if the request asks for the wipe.
+    ArchiveWriteOutcome WriteArchive(const ArchiveWriteRequest& request, OpenArchiveState* openArchive,
+                                     ArchiveWriteFollowUp* followUp = nullptr);
 
     // The pipeline the records go through (its compression workers and test seams).
     FilePipeline& pipeline() { return m_pipeline; }
@@ -51,7 +53,7 @@ private:
     void renameVolumes();
     void report();
     void offerOldArchiveDeletion();
-    void wipeFiles();
+    void runFollowUp();
     void cleanUp();
     void deleteNewArchive(MessageKind failureKind);
     const char* operationWord() const { return m_run.update ? "Updating" : "Encryption"; }
@@ -72,7 +74,7 @@ private:
     bool m_compressed = false;
     std::int32_t m_writtenVolumes = 0;
     OpenArchiveState m_written; // the new archive as its verification found it
-    WipeAfterWritingResult m_wipeResult;
+    ArchiveWriteFollowUp* m_followUp = nullptr;
 };
 
 // The name an update under the same name writes first: "~~" before the file name.

@@ -1,0 +1,23 @@
+#include "operations/ArchiveExtraction.h"
+
+#include "operations/OpenedArchive.h"
+
+namespace zorv {
+
+ExtractionOutcome ExtractMarkedEntries(OpenedArchive& archive, Interaction& port, ExtractionMode mode,
+                                       const std::string& chosenFolder)
+{
+    archive.restoreWorkingKey();
+    Extraction extraction(archive.volumes(), archive.crypto(), archive.buffers(), port);
+    ExtractionRequest request;
+    request.archiveName = archive.state().name;
+    request.selfDecrypting = archive.state().selfDecrypting;
+    request.compressed = archive.state().compressed;
+    request.mode = mode;
+    request.chosenFolder = chosenFolder;
+    const ExtractionOutcome outcome = extraction.Decrypt(archive.list(), request);
+    archive.wipeWorkingKey();
+    return outcome;
+}
+
+} // namespace zorv

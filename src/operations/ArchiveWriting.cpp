@@ -1,0 +1,81 @@
+#include "operations/ArchiveWriting.h"
+
+#include <array>
+
+#include "archive/VolumeSet.h"
+#include "archive/WorkBuffers.h"
+#include "archive/write/ArchiveWriteQuestions.h"
+#include "archive/write/ArchiveWriter.h"
+#include "keys/SecureBuffer.h"
+#include "operations/ApplicationContext.h"
+#include "operations/FreshVector.h"
+#include "operations/WipeAfterWriteFollowUp.h"
+
+namespace zorv {
+
+namespace {
+
+ArchiveWriteServices servicesFor(ApplicationContext& app, Interaction& port,
+                                 std::span<std::uint8_t, kArchiveKeySize> key,
+                                 std::span<std::uint8_t, kVectorSize> vector, VolumeSet& volumes)
+{
+    return ArchiveWriteServices{app.cipher(),         key, vector, volumes, app.buffers(), port, app.list(),
+                                SystemDriveQueries(), {}};
+}
+
+ArchiveWriteResult write(ApplicationContext& app, Interaction& port, ArchiveWriter& writer,
+                         const ArchiveWriteRequest& request, OpenArchiveState* openArchive)
+{
+    WipeAfterWriteFollowUp wipe(app.list(), port, app.keys());
+    ArchiveWriteResult result;
+    result.stop = ArchiveWriteStop::Written;
+    result.outcome = writer.WriteArchive(request, openArchive, &wipe);
+    return result;
+}
+
+} // namespace
+
+ArchiveWriteResult CreateArchive(ApplicationContext& app, Interaction& port, const ArchiveWriteRequest& request,
+                                 const std::optional<StubSource>& stub, const ArchiveKeySource& keys)
+{
+    SecureBytes key(kArchiveKeySize);
+    std::array<std::uint8_t, kVectorSize> vector{};
+    const std::span<std::uint8_t, kArchiveKeySize> keySpan(key.data(), kArchiveKeySize);
+    VolumeSet volumes(ArchiveCrypto{app.cipher(), keySpan, vector}, app.buffers());
+    if (request.selfDecrypting && stub)
+        volumes.setStubSource(*stub);
+    WorkBuffers& buffers = app.buffers();
+    if (!PrepareArchiveWrite(port, app.list(), buffers, false, request.compress, request.wipe, request.wipeRounds))
+        return {};
+    if (!keys(keySpan)) {
+        buffers.releaseB();
+        return {ArchiveWriteStop::NoKeys, {}};
+    }
+    if (!MakeFreshVector(app.cipher(), vector)) {
+        SecureZero(key.data(), key.size());
+        buffers.releaseB();
+        return {ArchiveWriteStop::NoFreshVector, {}};
+    }
+    ArchiveWriter writer(servicesFor(app, port, keySpan, vector, volumes));
+    return write(app, port, writer, request, nullptr);
+}
+
+ArchiveWriteResult UpdateArchive(ApplicationContext& app, Interaction& port, OpenedArchive& archive,
+                                 const ArchiveWriteRequest& request, const std::optional<StubSource>& stub)
+{
+    OpenArchiveState& state = archive.state();
+    if (request.selfDecrypting && stub)
+        archive.volumes().setStubSource(*stub);
+    if (!PrepareArchiveWrite(port, archive.list(), archive.buffers(), true, state.compressed, request.wipe,
+                             request.wipeRounds))
+        return {};
+    const ArchiveCrypto crypto = archive.crypto();
+    if (!MakeFreshVector(app.cipher(), crypto.vector)) {
+        archive.buffers().releaseB();
+        return {ArchiveWriteStop::NoFreshVector, {}};
+    }
+    ArchiveWriter writer(servicesFor(app, port, archive.key(), crypto.vector, archive.volumes()));
+    return write(app, port, writer, request, &state);
+}
+
+} // namespace zorv

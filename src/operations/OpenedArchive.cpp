@@ -1,0 +1,73 @@
+#include "operations/OpenedArchive.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "cipher/ZorvCipher.h"
+#include "list/EntryList.h"
+#include "operations/ApplicationContext.h"
+
+namespace zorv {
+
+OpenedArchive::OpenedArchive(ApplicationContext& app, Interaction& port)
+    : m_cipher(app.cipher()), m_port(port), m_list(app.list()), m_state(app.openArchive()), m_buffers(app.buffers()),
+      m_key(kArchiveKeySize), m_volumes(crypto(), m_buffers), m_reader(m_volumes, crypto(), m_buffers, port, m_list)
+{
+}
+
+OpenedArchive::~OpenedArchive()
+{
+    SecureZero(m_vector.data(), m_vector.size());
+    wipeWorkingKey();
+}
+
+ArchiveOpenEnd OpenedArchive::open(const std::string& name, ArchiveOpenMode mode, const ArchiveKeySource& keys)
+{
+    if (!ConfirmArchiveExists(m_port, name))
+        return ArchiveOpenEnd::Declined;
+    bool asked = false;
+    bool keysGiven = false;
+    const ArchiveKeyRequest request = [&]() -> std::optional<ArchiveOpenMode> {
+        if (asked)
+            return std::nullopt;
+        asked = true;
+        keysGiven = keys(key());
+        if (!keysGiven)
+            return std::nullopt;
+        return mode;
+    };
+    const ArchiveReadResult result = OpenArchive(m_reader, m_list, m_port, name, key(), request, m_state, &m_report);
+    wipeWorkingKey();
+    if (!keysGiven)
+        return ArchiveOpenEnd::NoKeys;
+    return result == ArchiveReadResult::Opened ? ArchiveOpenEnd::Opened : ArchiveOpenEnd::Failed;
+}
+
+bool OpenedArchive::damaged() const
+{
+    return m_report.header != VolumeOpenResult::Ok || m_report.commentStatus != kCommentGood ||
+           m_report.copy1 != NameBlockCopyStatus::Good || m_report.copy2 != NameBlockCopyStatus::Good;
+}
+
+void OpenedArchive::restoreWorkingKey()
+{
+    const auto stored = m_state.key();
+    std::copy(stored.begin(), stored.end(), m_key.data());
+}
+
+void OpenedArchive::wipeWorkingKey()
+{
+    SecureZero(m_key.data(), m_key.size());
+}
+
+ArchiveCrypto OpenedArchive::crypto()
+{
+    return ArchiveCrypto{m_cipher, key(), m_vector};
+}
+
+std::span<std::uint8_t, kArchiveKeySize> OpenedArchive::key()
+{
+    return std::span<std::uint8_t, kArchiveKeySize>(m_key.data(), kArchiveKeySize);
+}
+
+} // namespace zorv
