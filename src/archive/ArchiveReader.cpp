@@ -199,7 +199,7 @@ ArchiveReadResult ArchiveReader::ReadArchive(OpenArchiveState& state, bool inter
     }
     const NameRecordVisitor listing = [this](std::string_view path, int kind, std::int64_t size,
                                              std::int64_t dataPosition) {
-        return m_list.ChainAppend(kind, path, 0, size, dataPosition, 0) != nullptr;
+        return m_list.ChainAppend(kind, path, kAppendAsIs, size, dataPosition, kScanSettled) != nullptr;
     };
     const NameRecordVisitor none;
     NameBlockCopyOutcome first;

@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "archive/ExtractionMessages.h"
+#include "list/PathRelation.h"
 
 namespace zorv {
 
 namespace {
 
 constexpr int kFiveButtons = kButtonYes | kButtonNo | kButtonYesToAll | kButtonNoToAll | kButtonBreak;
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 } // namespace
 
@@ -41,7 +36,7 @@ ExtractionDiskChecks::ExtractionDiskChecks(Interaction& interaction, DriveQuerie
 const ExtractionDiskChecks::Drive& ExtractionDiskChecks::driveOf(const std::string& target)
 {
     // Files of one folder lie on one drive; the mount table is read again only for another folder.
-    const std::string folder = folderOf(target);
+    const std::string folder(EnclosingFolderOf(target, false));
     if (m_haveDrive && folder == m_driveFolder)
         return m_drive;
     m_haveDrive = true;

@@ -1,53 +1,12 @@
 #include "archive/ExtractionTargets.h"
 
 #include "list/EntryList.h"
+#include "list/PathRelation.h"
 #include "platform/FileSystem.h"
 
 namespace zorv {
 
 namespace {
-
-bool isSeparator(char c, bool foreign)
-{
-    return c == '/' || (foreign && c == '\\');
-}
-
-bool endsWithSeparator(std::string_view path, bool foreign)
-{
-    return !path.empty() && isSeparator(path.back(), foreign);
-}
-
-std::string_view withoutTrailingSeparator(std::string_view path, bool foreign)
-{
-    if (endsWithSeparator(path, foreign))
-        path.remove_suffix(1);
-    return path;
-}
-
-// The folder that holds the item at path, with its trailing separator; "" when the path
-// has no folder part.
-std::string_view containingFolder(std::string_view path, bool foreign)
-{
-    const std::string_view item = withoutTrailingSeparator(path, foreign);
-    for (std::size_t i = item.size(); i > 0; --i) {
-        if (isSeparator(item[i - 1], foreign))
-            return item.substr(0, i);
-    }
-    return {};
-}
-
-std::vector<std::string> splitNames(std::string_view path, bool foreign)
-{
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || isSeparator(path[i], foreign)) {
-            names.emplace_back(path.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return names;
-}
 
 bool isSafeName(const std::string& name)
 {
@@ -78,7 +37,7 @@ const SelectionEntry* ExtractionTargets::topLevelOf(std::string_view path, bool 
     };
     consider(path);
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        if (isSeparator(path[i], foreign))
+        if (IsPathSeparator(path[i], foreign))
             consider(path.substr(0, i + 1));
     }
     return found;
@@ -96,16 +55,16 @@ ExtractionTarget ExtractionTargets::resolve(const std::string& storedPath) const
     // An entry outside every top-level item (the opening never makes one) stands for itself.
     const SelectionEntry* top = topLevelOf(storedPath, foreign);
     const std::string_view topPath = top != nullptr ? std::string_view(top->path()) : std::string_view(storedPath);
-    const std::string_view holder = containingFolder(topPath, foreign);
+    const std::string_view holder = EnclosingFolderOf(topPath, foreign);
     target.parts =
-        splitNames(withoutTrailingSeparator(std::string_view(storedPath).substr(holder.size()), foreign), foreign);
+        SplitPathNames(WithoutTrailingSeparator(std::string_view(storedPath).substr(holder.size()), foreign), foreign);
     for (const std::string& name : target.parts) {
         if (!isSafeName(name))
             target.problem = TargetProblem::LeavesFolder;
     }
 
     if (m_mode == ExtractionMode::OriginalLocation) {
-        target.path = std::string(withoutTrailingSeparator(storedPath, foreign));
+        target.path = std::string(WithoutTrailingSeparator(storedPath, foreign));
         target.base = std::string(holder);
         if (foreign)
             target.problem = TargetProblem::NotAbsolute;

@@ -1,5 +1,7 @@
 #include "archive/VolumeNames.h"
 
+#include "list/PathRelation.h"
+
 namespace zorv {
 
 std::string VolumeName(const std::string& baseName, std::int64_t index)
@@ -11,10 +13,8 @@ std::string VolumeName(const std::string& baseName, std::int64_t index)
 
 std::string TemporaryVolumeName(const std::string& volumeName)
 {
-    const std::size_t slash = volumeName.find_last_of('/');
-    if (slash == std::string::npos)
-        return "~" + volumeName;
-    return volumeName.substr(0, slash + 1) + "~" + volumeName.substr(slash + 1);
+    const std::string_view folder = EnclosingFolderOf(volumeName, false);
+    return std::string(folder) + "~" + volumeName.substr(folder.size());
 }
 
 VolumePosition LocateOffset(std::int64_t offset, std::int64_t volumeSize)

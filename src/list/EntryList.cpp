@@ -10,15 +10,16 @@ namespace {
 
 std::uint8_t appendedState(int mode)
 {
-    if (mode == 2 || mode == 3 || mode == 4) {
+    if (mode == kAppendNew || mode == kAppendToUpdate || mode == kAppendTexts) {
         return kStateSelected;
     }
-    return mode == 5 ? kStateIgnored : kStateNone;
+    return mode == kAppendIgnored ? kStateIgnored : kStateNone;
 }
 
 bool takesDuplicateMark(std::uint8_t state)
 {
-    return state == 0 || state == 1 || state == 3 || state == 5 || state == 8 || state == 9;
+    return state == kStateNone || state == kStateRemove || state == kStateOverwrite || state == kStateIgnored ||
+           state == kStateNewFolder || state == kStatePartly;
 }
 
 } // namespace
@@ -119,13 +120,13 @@ bool EntryList::ChainAddUnique(int kind, std::string_view path, int mode, std::i
                                int flag)
 {
     if (SelectionEntry* existing = m_index.first(path)) {
-        if (mode == 3 && takesDuplicateMark(existing->m_state)) {
+        if (mode == kAppendToUpdate && takesDuplicateMark(existing->m_state)) {
             setStateNoted(*existing, static_cast<std::uint8_t>(existing->m_state + kDuplicateMark));
         }
         m_cursor = existing;
         return false;
     }
-    const std::uint8_t state = mode == 2 || mode == 3 ? kStateSelected : kStateNone;
+    const std::uint8_t state = mode == kAppendNew || mode == kAppendToUpdate ? kStateSelected : kStateNone;
     return appendWithState(kind, path, state, size, dataPosition, flag) != nullptr;
 }
 

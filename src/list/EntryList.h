@@ -30,6 +30,14 @@ struct StateMark {
 //
 // Entries of the shifted new kinds (-9..-6) and removed entries (kind 255, empty path)
 // stay in the chain but are left out of the index: nothing looks for them any more.
+// The mode argument of ChainAppend and ChainAddUnique: which state a new entry gets, and
+// whether an entry found by ChainAddUnique is marked as a duplicate.
+inline constexpr int kAppendAsIs = 0;     // state 0
+inline constexpr int kAppendNew = 2;      // state 4: new material, selected
+inline constexpr int kAppendToUpdate = 3; // state 4; an entry found instead gets the duplicate mark
+inline constexpr int kAppendTexts = 4;    // state 4 (ChainAppend only)
+inline constexpr int kAppendIgnored = 5;  // state 5 (ChainAppend only)
+
 class EntryList {
 public:
     EntryList() = default;

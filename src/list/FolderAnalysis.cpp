@@ -100,7 +100,7 @@ SelectionEntry* FolderWalk::registerFolder()
     case kWalkCountOnly:
         return nullptr;
     case kWalkOverArchive: {
-        m_list.ChainAddUnique(kKindFolder, folder, 3, 0, 0, kScanRunningWalk);
+        m_list.ChainAddUnique(kKindFolder, folder, kAppendToUpdate, 0, 0, kScanRunningWalk);
         if (!m_list.memoryFlag()) {
             return nullptr;
         }
@@ -112,9 +112,9 @@ SelectionEntry* FolderWalk::registerFolder()
     }
     case kWalkAddToArchive:
         if (belowFreshRoot(folder)) {
-            return m_list.ChainAppend(kKindFolder, folder, 3, 0, 0, kScanRunningWalk);
+            return m_list.ChainAppend(kKindFolder, folder, kAppendToUpdate, 0, 0, kScanRunningWalk);
         }
-        if (m_list.ChainAddUnique(kKindFolder, folder, 3, 0, 0, kScanRunningWalk)) {
+        if (m_list.ChainAddUnique(kKindFolder, folder, kAppendToUpdate, 0, 0, kScanRunningWalk)) {
             m_list.setFreshRoot(folder);
         }
         return m_list.memoryFlag() ? m_list.cursor() : nullptr;
@@ -126,7 +126,7 @@ SelectionEntry* FolderWalk::registerFolder()
 void FolderWalk::registerFile(std::int64_t size)
 {
     if (m_mode == kWalkOverArchive || (m_mode == kWalkAddToArchive && !belowFreshRoot(m_path))) {
-        m_list.ChainAddUnique(kKindFile, m_path, 3, size, 0, kScanRunningWalk);
+        m_list.ChainAddUnique(kKindFile, m_path, kAppendToUpdate, size, 0, kScanRunningWalk);
     } else if (m_mode != kWalkCountOnly) {
         m_list.ChainAppend(kKindFile, m_path, m_mode, size, 0, kScanRunningWalk);
     }

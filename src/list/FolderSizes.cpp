@@ -29,7 +29,9 @@ void sumIntoFolders(EntryList& list, CountsFile countsFile, TakesSum takesSum)
 
 void UpdateFolderSizes(EntryList& list)
 {
-    const auto written = [](std::uint8_t state) { return state == 0 || state == 3 || state == 4; };
+    const auto written = [](std::uint8_t state) {
+        return state == kStateNone || state == kStateOverwrite || state == kStateSelected;
+    };
     sumIntoFolders(
         list, [&](const SelectionEntry& file) { return written(file.state()); },
         [&](const SelectionEntry& folder) {

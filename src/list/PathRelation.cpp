@@ -5,9 +5,14 @@ namespace zorv {
 namespace {
 
 // The position of the last separator at or before from, or npos.
+std::size_t lastSeparator(std::string_view path, std::size_t from, bool foreign)
+{
+    return foreign ? path.find_last_of("/\\", from) : path.rfind(kPathSeparator, from);
+}
+
 std::size_t lastSeparator(std::string_view path, std::size_t from)
 {
-    return IsForeignPath(path) ? path.find_last_of("/\\", from) : path.rfind(kPathSeparator, from);
+    return lastSeparator(path, from, IsForeignPath(path));
 }
 
 } // namespace
@@ -55,19 +60,42 @@ std::string FoldedPath(std::string_view path)
 
 std::string_view EnclosingFolderOf(std::string_view path)
 {
+    return EnclosingFolderOf(path, IsForeignPath(path));
+}
+
+std::string_view EnclosingFolderOf(std::string_view path, bool foreign)
+{
     if (path.size() < 2) {
         return {};
     }
-    const std::size_t separator = lastSeparator(path, path.size() - 2);
+    const std::size_t separator = lastSeparator(path, path.size() - 2, foreign);
     return separator == std::string_view::npos ? std::string_view{} : path.substr(0, separator + 1);
 }
 
 std::string_view WithoutTrailingSeparator(std::string_view path)
 {
-    if (EndsWithSeparator(path)) {
+    return WithoutTrailingSeparator(path, IsForeignPath(path));
+}
+
+std::string_view WithoutTrailingSeparator(std::string_view path, bool foreign)
+{
+    if (EndsWithSeparator(path, foreign)) {
         path.remove_suffix(1);
     }
     return path;
+}
+
+std::vector<std::string> SplitPathNames(std::string_view path, bool foreign)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || IsPathSeparator(path[i], foreign)) {
+            names.emplace_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return names;
 }
 
 std::string_view NameOf(std::string_view path)

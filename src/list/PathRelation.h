@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorv {
 
@@ -17,13 +18,22 @@ inline bool IsForeignPath(std::string_view path)
 {
     return !path.empty() && path.front() != kPathSeparator;
 }
+// Where the caller already knows whether a path (or a part cut from one) came from Windows.
+inline bool IsPathSeparator(char c, bool foreign)
+{
+    return c == kPathSeparator || (foreign && c == kForeignPathSeparator);
+}
 inline bool IsSeparatorIn(std::string_view path, char c)
 {
-    return c == kPathSeparator || (c == kForeignPathSeparator && IsForeignPath(path));
+    return IsPathSeparator(c, IsForeignPath(path));
+}
+inline bool EndsWithSeparator(std::string_view path, bool foreign)
+{
+    return !path.empty() && IsPathSeparator(path.back(), foreign);
 }
 inline bool EndsWithSeparator(std::string_view path)
 {
-    return !path.empty() && IsSeparatorIn(path, path.back());
+    return EndsWithSeparator(path, IsForeignPath(path));
 }
 
 // Results of PathRelation.
@@ -49,6 +59,7 @@ std::string FoldedPath(std::string_view path);
 // The folder that holds path, ending with its separator: the longest proper prefix of path
 // that ends with a separator, or "" when there is none. "/a/b" and "/a/b/" both give "/a/".
 std::string_view EnclosingFolderOf(std::string_view path);
+std::string_view EnclosingFolderOf(std::string_view path, bool foreign);
 
 // The last component of path without a trailing separator ("/a/b/" gives "b"), and the folder
 // it lies in without its trailing separator ("/a"); the file system root "/" is named "/".
@@ -57,6 +68,11 @@ std::string_view LocationOf(std::string_view path);
 
 // path without one trailing separator.
 std::string_view WithoutTrailingSeparator(std::string_view path);
+std::string_view WithoutTrailingSeparator(std::string_view path, bool foreign);
+
+// The names between the separators of path, in order ("a/b" gives "a" and "b"; an empty
+// name stands wherever two separators meet or the path begins or ends with one).
+std::vector<std::string> SplitPathNames(std::string_view path, bool foreign);
 
 // folder and name joined by exactly one separator (a backslash in a path from Windows).
 std::string JoinPath(std::string_view folder, std::string_view name);

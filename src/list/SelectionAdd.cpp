@@ -17,18 +17,19 @@ bool isNewState(std::uint8_t state)
 
 bool isArchiveState(std::uint8_t state)
 {
-    return state == 0 || state == 1 || state == 3 || state == 9;
+    return state == kStateNone || state == kStateRemove || state == kStateOverwrite || state == kStatePartly;
 }
 
 // The duplicate marks of files and folders that the resolution looks at.
 bool isMarkedFile(std::uint8_t state)
 {
-    return state == 100 || state == 101 || state == 103 || state == 105;
+    return state == kDuplicateMark + kStateNone || state == kDuplicateMark + kStateRemove ||
+           state == kDuplicateMark + kStateOverwrite || state == kDuplicateMark + kStateIgnored;
 }
 
 bool isMarkedFolder(std::uint8_t state)
 {
-    return isMarkedFile(state) || state == 108 || state == 109;
+    return isMarkedFile(state) || state == kDuplicateMark + kStateNewFolder || state == kDuplicateMark + kStatePartly;
 }
 
 constexpr std::uint64_t stateBit(std::uint8_t state)
@@ -130,9 +131,9 @@ AddOutcome LineAdd::add(const std::string& path, const AddLine& line)
     switch (m_class) {
     case AddClass::Free:
     case AddClass::ContainsNew: {
-        const SelectionEntry* added = line.isFolder
-                                          ? m_list.ChainAppend(kKindTopFolder, path, 2, -1, 0, kScanPendingTopLevel)
-                                          : m_list.ChainAppend(kKindTopFile, path, 2, line.size, 0, kScanSettled);
+        const SelectionEntry* added =
+            line.isFolder ? m_list.ChainAppend(kKindTopFolder, path, kAppendNew, -1, 0, kScanPendingTopLevel)
+                          : m_list.ChainAppend(kKindTopFile, path, kAppendNew, line.size, 0, kScanSettled);
         if (added == nullptr) {
             takeBack();
             return AddOutcome::OutOfMemory;
@@ -140,7 +141,7 @@ AddOutcome LineAdd::add(const std::string& path, const AddLine& line)
         return AddOutcome::Completed;
     }
     case AddClass::SameFile:
-        m_list.ChainAddUnique(kKindTopFile, path, 3, line.size, 0, kScanSettled);
+        m_list.ChainAddUnique(kKindTopFile, path, kAppendToUpdate, line.size, 0, kScanSettled);
         return m_list.memoryFlag() ? AddOutcome::Completed : AddOutcome::OutOfMemory;
     case AddClass::Covered:
         return AddOutcome::Completed;
@@ -174,7 +175,7 @@ AddOutcome LineAdd::addInsideFile(const std::string& path, std::string_view loca
         if (!isFolder(folder)) {
             break;
         }
-        const bool appended = m_list.ChainAddUnique(kKindFolder, folder, 2, 0, 0, kScanRunningWalk);
+        const bool appended = m_list.ChainAddUnique(kKindFolder, folder, kAppendNew, 0, 0, kScanRunningWalk);
         const std::string_view up = EnclosingFolderOf(folder);
         if (!m_list.memoryFlag() || !appended || up.empty()) {
             failed = !m_list.memoryFlag();
@@ -184,7 +185,7 @@ AddOutcome LineAdd::addInsideFile(const std::string& path, std::string_view loca
     }
     WipeString(folder);
     if (!failed) {
-        m_list.ChainAddUnique(kKindFile, path, 3, size, 0, kScanSettled);
+        m_list.ChainAddUnique(kKindFile, path, kAppendToUpdate, size, 0, kScanSettled);
     }
     if (!m_list.memoryFlag()) {
         takeBack();
@@ -196,7 +197,7 @@ AddOutcome LineAdd::addInsideFile(const std::string& path, std::string_view loca
 
 AddOutcome LineAdd::addInsideFolder(const std::string& path)
 {
-    const bool appended = m_list.ChainAddUnique(kKindFolder, path, 3, 0, 0, kScanRunningWalk);
+    const bool appended = m_list.ChainAddUnique(kKindFolder, path, kAppendToUpdate, 0, 0, kScanRunningWalk);
     if (!m_list.memoryFlag()) {
         takeBack();
         return AddOutcome::OutOfMemory;
@@ -211,7 +212,7 @@ AddOutcome LineAdd::addInsideFolder(const std::string& path)
 
 AddOutcome LineAdd::addAroundArchive(const std::string& path)
 {
-    SelectionEntry* folder = m_list.ChainAppend(kKindTopFolder, path, 0, 0, 0, kScanRunningWalk);
+    SelectionEntry* folder = m_list.ChainAppend(kKindTopFolder, path, kAppendAsIs, 0, 0, kScanRunningWalk);
     if (folder == nullptr) {
         takeBack();
         return AddOutcome::OutOfMemory;

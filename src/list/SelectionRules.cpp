@@ -16,18 +16,19 @@ std::uint8_t insideState(LineRule rule, const SelectionEntry& entry)
     const std::uint8_t state = entry.state();
     switch (rule) {
     case LineRule::Qualify:
-        if (state == 1 || state == 3 || state == 6) {
+        if (state == kStateRemove || state == kStateOverwrite || state == kStateDecrypt) {
             return kStateNone;
         }
         return state == kStateIgnored ? kStateSelected : state;
     case LineRule::Disqualify:
-        if (state == 4 || state == 8) {
+        if (state == kStateSelected || state == kStateNewFolder) {
             return kStateIgnored;
         }
-        return state == 0 || state == 3 || state == 9 ? kStateRemove : state;
+        return state == kStateNone || state == kStateOverwrite || state == kStatePartly ? kStateRemove : state;
     case LineRule::Overwrite: {
-        const bool folderToOverwrite = isFolderKind(entry.kind()) && (state == 0 || state == 1 || state == 9);
-        const bool fileToOverwrite = isFileKind(entry.kind()) && (state == 0 || state == 1);
+        const bool folderToOverwrite =
+            isFolderKind(entry.kind()) && (state == kStateNone || state == kStateRemove || state == kStatePartly);
+        const bool fileToOverwrite = isFileKind(entry.kind()) && (state == kStateNone || state == kStateRemove);
         return folderToOverwrite || fileToOverwrite ? kStateOverwrite : state;
     }
     case LineRule::MarkForDecryption:
@@ -41,9 +42,10 @@ std::uint8_t enclosingState(LineRule rule, std::uint8_t state)
     switch (rule) {
     case LineRule::Qualify:
     case LineRule::Disqualify:
-        return state == 4 || state == 5 || state == 8 ? kStateNewFolder : kStatePartly;
+        return state == kStateSelected || state == kStateIgnored || state == kStateNewFolder ? kStateNewFolder
+                                                                                             : kStatePartly;
     case LineRule::Overwrite:
-        return state == 4 || state == 5 ? state : kStatePartly;
+        return state == kStateSelected || state == kStateIgnored ? state : kStatePartly;
     case LineRule::MarkForDecryption:
         return kStatePartly;
     }
@@ -54,16 +56,17 @@ std::uint8_t listState(ListRule rule, std::uint8_t state)
 {
     switch (rule) {
     case ListRule::Reset:
-        return state == 4 || state == 5 || state == 8 ? kStateSelected : kStateNone;
+        return state == kStateSelected || state == kStateIgnored || state == kStateNewFolder ? kStateSelected
+                                                                                             : kStateNone;
     case ListRule::UnselectAll:
-        return state == 4 || state == 8 ? kStateIgnored : state;
+        return state == kStateSelected || state == kStateNewFolder ? kStateIgnored : state;
     case ListRule::RemoveAll:
-        if (state == 4 || state == 8) {
+        if (state == kStateSelected || state == kStateNewFolder) {
             return kStateIgnored;
         }
-        return state == 0 || state == 3 || state == 9 ? kStateRemove : state;
+        return state == kStateNone || state == kStateOverwrite || state == kStatePartly ? kStateRemove : state;
     case ListRule::OverwriteAll:
-        return state == 0 || state == 1 || state == 9 ? kStateOverwrite : state;
+        return state == kStateNone || state == kStateRemove || state == kStatePartly ? kStateOverwrite : state;
     case ListRule::MarkAllForDecryption:
         return kStateDecrypt;
     }

@@ -14,6 +14,7 @@
 #include "list/EntryList.h"
 #include "list/FolderAnalysis.h"
 #include "list/FolderSizes.h"
+#include "list/PathRelation.h"
 #include "list/SelectionAdd.h"
 #include "platform/DriveInfo.h"
 #include "platform/FileAttributes.h"
@@ -22,18 +23,6 @@
 namespace zorv {
 
 namespace {
-
-std::string folderPart(const std::string& name)
-{
-    const std::size_t slash = name.find_last_of('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-std::string filePart(const std::string& name)
-{
-    const std::size_t slash = name.find_last_of('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
 
 // Two names of one file: the file system tells (through links, "." and ".." as well),
 // so that an update can never create its new archive over the one it reads.
@@ -46,7 +35,7 @@ bool sameArchive(const std::string& a, const std::string& b)
 
 std::string TemporaryArchiveName(const std::string& archiveName)
 {
-    return folderPart(archiveName) + "~~" + filePart(archiveName);
+    return std::string(EnclosingFolderOf(archiveName, false)) + "~~" + std::string(NameOf(archiveName));
 }
 
 ArchiveWriter::ArchiveWriter(ArchiveWriteServices services)

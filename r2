@@ -1,0 +1,1 @@
+modal exit=0
