@@ -9,10 +9,10 @@
 #include "cli/CommandRegistry.h"
 #include "cli/CommandSupport.h"
 #include "cli/ExitStatus.h"
-#include "keys/KeySet.h"
 #include "list/EntryList.h"
 #include "list/SelectionAdd.h"
-#include "wipe/WipeButton.h"
+#include "operations/ApplicationContext.h"
+#include "operations/Wiping.h"
 #include "wipe/WipeRounds.h"
 
 namespace zorv::cli {
@@ -115,8 +115,7 @@ int runWipe(CommandContext& context)
         targets.push_back(std::move(*target));
     }
 
-    EntryList list;
-    list.ChainInit();
+    EntryList& list = context.app.list();
     for (WipeTarget& target : targets) {
         const AddResult added = AddLines(list, context.interaction, target.location, {target.line});
         WipeString(target.line.name);
@@ -125,8 +124,7 @@ int runWipe(CommandContext& context)
             return kExitFailed;
         }
     }
-    KeySet keys(context.cipher);
-    const WipeButtonResult result = RunWipeButton(list, context.interaction, keys, rounds);
+    const WipeButtonResult result = WipeSelectedEntries(context.app, context.interaction, rounds);
     list.ChainClear();
     return statusOf(result);
 }
