@@ -13,13 +13,13 @@
 #include "cli/KeyOptions.h"
 #include "cli/KeyOutput.h"
 #include "interaction/Interaction.h"
-#include "keys/EntropyEstimate.h"
-#include "keys/JoinKeys.h"
 #include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
-#include "keys/MouseEntropyCapture.h"
-#include "keys/SampleSource.h"
-#include "keys/TimeToBreak.h"
+#include "keys/generation/EntropyEstimate.h"
+#include "keys/generation/JoinKeys.h"
+#include "keys/generation/MouseEntropyCapture.h"
+#include "keys/generation/SampleSource.h"
+#include "keys/generation/TimeToBreak.h"
 
 // key generate / key entropy / key join: what the key generation module does with keys,
 // without its window.

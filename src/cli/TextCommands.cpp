@@ -13,7 +13,7 @@
 #include "interaction/TerminalInteraction.h"
 #include "keys/KeyMessages.h"
 #include "keys/SecureBuffer.h"
-#include "operations/FreshVector.h"
+#include "operations/write/FreshVector.h"
 #include "platform/SecureWipe.h"
 #include "text/Base64.h"
 #include "text/TextDecryption.h"

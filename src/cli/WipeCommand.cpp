@@ -12,7 +12,7 @@
 #include "list/EntryList.h"
 #include "list/SelectionAdd.h"
 #include "operations/ApplicationContext.h"
-#include "operations/Wiping.h"
+#include "operations/write/Wiping.h"
 #include "wipe/WipeRounds.h"
 
 namespace zorv::cli {

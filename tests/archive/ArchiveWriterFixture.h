@@ -19,7 +19,7 @@
 #include "interaction/ScriptedInteraction.h"
 #include "keys/KeySet.h"
 #include "list/EntryList.h"
-#include "operations/WipeAfterWriteFollowUp.h"
+#include "operations/write/WipeAfterWriteFollowUp.h"
 
 namespace zorv::test {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "keys/EntropyEstimate.h"
+#include "keys/generation/EntropyEstimate.h"
 
 namespace zorv::test {
 namespace {

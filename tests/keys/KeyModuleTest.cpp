@@ -6,9 +6,9 @@
 #include "KeyTestSupport.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/ScriptedInteraction.h"
-#include "keys/JoinKeys.h"
-#include "keys/KeyModule.h"
 #include "keys/KeySet.h"
+#include "keys/generation/JoinKeys.h"
+#include "keys/generation/KeyModule.h"
 
 namespace zorv::test {
 namespace {

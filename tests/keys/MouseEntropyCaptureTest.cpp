@@ -5,9 +5,9 @@
 #include "KeyTestSupport.h"
 #include "cipher/ZorvCipher.h"
 #include "keys/KeySet.h"
-#include "keys/KeyTextGenerator.h"
-#include "keys/MouseEntropyCapture.h"
-#include "keys/SampleSource.h"
+#include "keys/generation/KeyTextGenerator.h"
+#include "keys/generation/MouseEntropyCapture.h"
+#include "keys/generation/SampleSource.h"
 
 namespace zorv::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "keys/TimeToBreak.h"
+#include "keys/generation/TimeToBreak.h"
 
 namespace zorv::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "keys/SampleSource.h"
+#include "keys/generation/SampleSource.h"
 
 #include <array>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "cipher/ZorvCipher.h"
-#include "keys/MouseEntropyCapture.h"
+#include "keys/generation/MouseEntropyCapture.h"
 
 namespace zorv {
 

@@ -1,4 +1,4 @@
-#include "operations/SaveArchiveChecks.h"
+#include "operations/write/SaveArchiveChecks.h"
 
 #include "archive/ArchiveConstants.h"
 #include "archive/ArchiveInformation.h"

@@ -1,4 +1,4 @@
-#include "operations/WipeAfterWriteFollowUp.h"
+#include "operations/write/WipeAfterWriteFollowUp.h"
 
 #include <algorithm>
 #include <optional>

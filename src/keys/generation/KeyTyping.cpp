@@ -1,4 +1,4 @@
-#include "keys/KeyTyping.h"
+#include "keys/generation/KeyTyping.h"
 
 #include "keys/KeySet.h"
 

@@ -1,4 +1,4 @@
-#include "keys/KeyTextGenerator.h"
+#include "keys/generation/KeyTextGenerator.h"
 
 #include "cipher/ZorvCipher.h"
 #include "keys/KeySet.h"

@@ -1,13 +1,13 @@
-#include "keys/KeyModule.h"
+#include "keys/generation/KeyModule.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "interaction/Interaction.h"
-#include "keys/EntropyEstimate.h"
-#include "keys/JoinKeys.h"
 #include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
+#include "keys/generation/EntropyEstimate.h"
+#include "keys/generation/JoinKeys.h"
 
 namespace zorv {
 

@@ -7,9 +7,9 @@
 
 #include "keys/InitializationVector.h"
 #include "keys/KeyAlphabet.h"
-#include "keys/KeyTyping.h"
-#include "keys/MouseEntropyCapture.h"
-#include "keys/TimeToBreak.h"
+#include "keys/generation/KeyTyping.h"
+#include "keys/generation/MouseEntropyCapture.h"
+#include "keys/generation/TimeToBreak.h"
 
 namespace zorv {
 

@@ -1,11 +1,11 @@
-#include "keys/JoinKeys.h"
+#include "keys/generation/JoinKeys.h"
 
 #include <algorithm>
 
 #include "cipher/ZorvCipher.h"
-#include "keys/EntropyEstimate.h"
 #include "keys/KeySet.h"
-#include "keys/KeyTextGenerator.h"
+#include "keys/generation/EntropyEstimate.h"
+#include "keys/generation/KeyTextGenerator.h"
 
 namespace zorv {
 

@@ -1,4 +1,4 @@
-#include "operations/FreshVector.h"
+#include "operations/write/FreshVector.h"
 
 #include <array>
 #include <cerrno>

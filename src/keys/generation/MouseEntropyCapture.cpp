@@ -1,11 +1,11 @@
-#include "keys/MouseEntropyCapture.h"
+#include "keys/generation/MouseEntropyCapture.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "cipher/ZorvCipher.h"
 #include "keys/KeySet.h"
-#include "keys/KeyTextGenerator.h"
+#include "keys/generation/KeyTextGenerator.h"
 
 namespace zorv {
 

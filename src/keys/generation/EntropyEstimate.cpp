@@ -1,4 +1,4 @@
-#include "keys/EntropyEstimate.h"
+#include "keys/generation/EntropyEstimate.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "operations/Wiping.h"
+#include "operations/write/Wiping.h"
 
 #include "operations/ApplicationContext.h"
 

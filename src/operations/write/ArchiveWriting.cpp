@@ -1,4 +1,4 @@
-#include "operations/ArchiveWriting.h"
+#include "operations/write/ArchiveWriting.h"
 
 #include <array>
 
@@ -8,8 +8,8 @@
 #include "archive/write/ArchiveWriter.h"
 #include "keys/SecureBuffer.h"
 #include "operations/ApplicationContext.h"
-#include "operations/FreshVector.h"
-#include "operations/WipeAfterWriteFollowUp.h"
+#include "operations/write/FreshVector.h"
+#include "operations/write/WipeAfterWriteFollowUp.h"
 
 namespace zorv {
 

@@ -1,4 +1,4 @@
-#include "keys/TimeToBreak.h"
+#include "keys/generation/TimeToBreak.h"
 
 #include <cmath>
 
