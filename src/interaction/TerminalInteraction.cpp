@@ -44,6 +44,11 @@ int TerminalInteraction::PolicyAnswer(int buttons, const TerminalPolicy& policy)
 {
     if (buttons == kButtonOk)
         return kButtonOk;
+    // OK beside Break with nothing to retry is a warning (low free space), not a failure of
+    // one item: -y acknowledges it and --on-error skip has no say; only Ignore, a person's
+    // choice, goes on past it.
+    if (offers(buttons, kButtonOk) && offers(buttons, kButtonBreak) && !offers(buttons, kButtonRetry))
+        return policy.assumeYes ? kButtonOk : kButtonBreak;
     // Break marks a per-item failure (Retry / Yes / Yes to All / Break and the like).
     if (offers(buttons, kButtonBreak)) {
         if (policy.skipOnError) {
@@ -56,7 +61,11 @@ int TerminalInteraction::PolicyAnswer(int buttons, const TerminalPolicy& policy)
         if (const int yes = firstOffered(buttons, {kButtonYes, kButtonOk, kButtonIgnore}))
             return yes;
     }
-    return CautiousAnswer(buttons);
+    // Nobody is there to mend what failed, so trying again would fail the same way for
+    // ever: the way on that leaves things as they are (OK, Continue: a second copy, no
+    // comment) is taken instead, or Break.
+    const int withoutRetry = buttons & ~kButtonRetry;
+    return withoutRetry != 0 ? CautiousAnswer(withoutRetry) : kButtonBreak;
 }
 
 int TerminalInteraction::presentMessageBox(const std::string& text, int buttons, MessageKind kind)
