@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "interaction/PrintableText.h"
 #include "interaction/ScriptedInteraction.h"
 
 namespace zorv {
@@ -73,7 +74,7 @@ int TerminalInteraction::presentMessageBox(const std::string& text, int buttons,
     clearProgressLine();
     const bool isError = kind == MessageKind::Error;
     if (!m_policy.quiet || isError || buttons != kButtonOk)
-        m_errors << MessageKindTitle(kind) << ": " << text << "\n";
+        m_errors << MessageKindTitle(kind) << ": " << EscapeForTerminal(text) << "\n";
     if (buttons == kButtonOk)
         return kButtonOk;
     if (m_policy.interactive)
@@ -112,7 +113,7 @@ void TerminalInteraction::presentInformation(const std::string& text)
 {
     clearProgressLine();
     if (!m_policy.quiet)
-        m_errors << text << "\n";
+        m_errors << EscapeForTerminal(text) << "\n";
 }
 
 void TerminalInteraction::presentProgress(ProgressEvent event)
@@ -131,7 +132,7 @@ void TerminalInteraction::drawProgressLine()
     const ProgressState& state = Progress();
     const int filled = state.bar() * kProgressBarWidth / ProgressState::kBarMaximum;
     const int percent = state.bar() * 100 / ProgressState::kBarMaximum;
-    std::string detail = state.detail();
+    std::string detail = EscapeStoredName(state.detail());
     constexpr std::size_t kDetailWidth = 40;
     if (detail.size() > kDetailWidth)
         detail = "..." + detail.substr(detail.size() - (kDetailWidth - 3));
