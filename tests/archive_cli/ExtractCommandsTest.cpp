@@ -135,6 +135,28 @@ TEST_F(ExtractCommandsTest, StoredNamesArePrintedSafelyAndReadBack)
     EXPECT_NE(m_err.str().find("\\x1b]0;owned\\x07\\x1b[2J.txt"), std::string::npos) << m_err.str();
 }
 
+TEST_F(ExtractCommandsTest, FilesThatFailAuthenticationOrDecompressionAreRemoved)
+{
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "stored");
+        const std::string damaged = archivePath(compressed ? "damaged-c.dat" : "damaged.dat");
+        ArchiveLayout layout;
+        layout.compressed = compressed;
+        layout.items = {{kKindTopFile, m_base + "/bad.txt", TextBytes(5'000)},
+                        {kKindTopFile, m_base + "/good.txt", TextBytes(300)}};
+        const WrittenArchive written = buildArchive(damaged, layout);
+        FlipByte(damaged, written.records[0].offset + 100);
+
+        const std::string out = m_folder.file(compressed ? "out-c" : "out");
+        EXPECT_EQ(cli({"extract", damaged, "--no-key", "-o", out, "--on-error", "skip"}), 1) << m_err.str();
+        EXPECT_FALSE(pathExists(out + "/bad.txt"));
+        EXPECT_EQ(ReadWholeFile(out + "/good.txt"), TextBytes(300));
+        EXPECT_NE(m_err.str().find("zorv-cli: removed " + out + "/bad.txt: it did not decrypt and authenticate"),
+                  std::string::npos)
+            << m_err.str();
+    }
+}
+
 TEST_F(ExtractCommandsTest, UsageErrors)
 {
     EXPECT_EQ(cli({"extract", m_path, "--no-key"}), 64);
