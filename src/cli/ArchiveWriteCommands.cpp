@@ -114,12 +114,13 @@ private:
     // An update that was killed leaves its temporary archive behind; say how to go on.
     void noteStaleTemporary(const std::string& text, int answer) const
     {
-        if (answer == kButtonYes || !text.ends_with(kTemporaryInTheWay) || !text.starts_with("Archive "))
+        constexpr std::string_view kArchive = "Archive ";
+        if (answer == kButtonYes || !text.ends_with(kTemporaryInTheWay) || !text.starts_with(kArchive))
             return;
         const std::size_t end = text.find(" already exists. ");
         if (end == std::string::npos)
             return;
-        m_errors << kToolName << ": " << EscapeForTerminal(text.substr(8, end - 8))
+        m_errors << kToolName << ": " << EscapeForTerminal(text.substr(kArchive.size(), end - kArchive.size()))
                  << " is left from an update that did not finish: remove it, or run the update again with -y to "
                     "replace it\n";
     }
