@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CliTestSupport.h"
@@ -91,6 +92,8 @@ TEST_F(TextCommands, LineEndsTravelAsCrLfAndBinaryKeepsEveryByte)
     std::string binary;
     for (int i = 0; i < 3000; ++i)
         binary += static_cast<char>((i * 7919) % 251);
+    std::string withoutCr = binary;
+    std::replace(withoutCr.begin(), withoutCr.end(), '\r', '\n');
     binary += "\r\n\n\r";
     struct Case {
         const char* what;
@@ -105,6 +108,7 @@ TEST_F(TextCommands, LineEndsTravelAsCrLfAndBinaryKeepsEveryByte)
              Case{"text with LF", unix, false, unix, crlfUnix},
              Case{"text with CR LF comes back with LF", crlfUnix, false, unix, crlfUnix},
              Case{"lone CR stays", "a\rb\n", false, "a\rb\n", "a\rb\r\n"},
+             Case{"any bytes but CR", withoutCr, false, withoutCr, {}},
              Case{"text with LF, --binary", unix, true, unix, unix},
              Case{"binary data, --binary", binary, true, binary, binary},
          }) {
@@ -122,8 +126,10 @@ TEST_F(TextCommands, LineEndsTravelAsCrLfAndBinaryKeepsEveryByte)
         const ToolRun back = runTool(decrypt, message.out);
         EXPECT_EQ(back.status, kExitSuccess) << back.err;
         EXPECT_EQ(back.out, c.back);
-        const ToolRun raw = runTool({"text", "decrypt", "--no-key", "--binary"}, message.out);
-        EXPECT_EQ(raw.out, c.inMessage);
+        if (!c.inMessage.empty()) {
+            const ToolRun raw = runTool({"text", "decrypt", "--no-key", "--binary"}, message.out);
+            EXPECT_EQ(raw.out, c.inMessage);
+        }
     }
 }
 
