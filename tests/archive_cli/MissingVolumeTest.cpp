@@ -142,21 +142,33 @@ TEST_F(MissingVolumeTest, EveryReadingCommandEndsWithEachVolumeMissingInTurn)
     }
 }
 
-TEST_F(MissingVolumeTest, EveryReadingCommandEndsOnAHeaderClaimingOneByteVolumes)
+TEST_F(MissingVolumeTest, EveryReadingCommandEndsOnACraftedHeader)
 {
-    // Both header copies rewritten with a volume size of 1 under a MAC that matches.
-    Bytes file = ReadWholeFile(m_path);
-    const ArchiveCrypto crypto{m_cipher, m_key, m_vector};
-    for (std::size_t copy = 0; copy < 2; ++copy) {
-        std::uint8_t* at = file.data() + copy * kHeaderCopySize;
-        ArchiveHeaderFields fields;
-        ASSERT_TRUE(DecryptHeaderCopy(crypto, at, fields));
-        fields.volumeSize = 1;
-        const Bytes vector(at, at + kVectorSize);
-        EncryptHeaderCopy(crypto, vector.data(), fields, at);
+    const Bytes original = ReadWholeFile(m_path);
+    struct Case {
+        const char* what;
+        std::int64_t volumeSize; // 0: as written
+        std::uint32_t volumeCount;
+    };
+    for (const Case& c : {Case{"one-byte volumes", 1, 0}, Case{"two billion volumes", 0, 2'000'000'000},
+                          Case{"both", 1, 2'000'000'000}}) {
+        // Both header copies rewritten under a MAC that matches.
+        Bytes file = original;
+        const ArchiveCrypto crypto{m_cipher, m_key, m_vector};
+        for (std::size_t copy = 0; copy < 2; ++copy) {
+            std::uint8_t* at = file.data() + copy * kHeaderCopySize;
+            ArchiveHeaderFields fields;
+            ASSERT_TRUE(DecryptHeaderCopy(crypto, at, fields));
+            if (c.volumeSize != 0)
+                fields.volumeSize = c.volumeSize;
+            if (c.volumeCount != 0)
+                fields.volumeCount = c.volumeCount;
+            const Bytes vector(at, at + kVectorSize);
+            EncryptHeaderCopy(crypto, vector.data(), fields, at);
+        }
+        WriteWholeFile(m_path, file);
+        expectEveryCommandEnds(c.what);
     }
-    WriteWholeFile(m_path, file);
-    expectEveryCommandEnds("one-byte volumes");
 }
 
 } // namespace
