@@ -472,21 +472,25 @@ Extraction::Flow Extraction::handleDecryptionError(DecryptFileResult result, con
                                                    const std::string& target)
 {
     const auto code = static_cast<std::size_t>(result);
-    if (m_ignoreAllDecryptionErrors[code]) {
+    const auto keep = [&] {
         noteError();
+        if (writing())
+            m_outcome.keptUnverified.push_back(target);
         return Flow::Next;
-    }
+    };
+    if (m_ignoreAllDecryptionErrors[code])
+        return keep();
     const int answer = ask(extraction_text::decryptionFailed(result, entry.path(), target, m_request.archiveName),
                            kPerItemButtons, MessageKind::Error);
     if (answer == kButtonRetry)
         return Flow::Skip;
-    noteError();
     if (answer == kButtonYes)
-        return Flow::Next;
+        return keep();
     if (answer == kButtonYesToAll) {
         m_ignoreAllDecryptionErrors[code] = true;
-        return Flow::Next;
+        return keep();
     }
+    noteError();
     // Nothing of a file that failed and was not accepted is left behind.
     if (writing())
         (void)deleteFile(target);

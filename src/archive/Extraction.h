@@ -43,6 +43,10 @@ struct ExtractionOutcome {
     std::string abortedOn;      // that file's target
     bool closeArchive = false;  // a clean run that wrote to disk: the archive is done with
     std::int64_t filesDone = 0; // files decrypted and authenticated (and written, when writing)
+    // Files written whose decryption failed (authentication, decompression, reading or
+    // writing) and that were kept because the failure was answered Yes or Yes to All; their
+    // content is not to be trusted. A caller that must not leave such files removes them.
+    std::vector<std::string> keptUnverified;
 };
 
 // The Decrypt operation of an archive open for decryption: every marked entry of the

@@ -18,6 +18,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
+#include "interaction/PrintableText.h"
 #include "interaction/SizeText.h"
 #include "keys/SecureBuffer.h"
 #include "list/EntryList.h"
@@ -55,10 +56,13 @@ char kindLetter(int kind)
     return isFolderKind(kind) ? 'D' : 'F';
 }
 
+// Stored names may hold any bytes: those that are not UTF-8 and the control characters
+// are written as \xHH first (see PrintableText.h), so the document is valid UTF-8 JSON
+// and the name reads back for ENTRY arguments.
 std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : EscapeStoredName(text, NonUtf8::Escape)) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -106,7 +110,7 @@ int runList(CommandContext& context)
         context.out << kindLetter(e->kind()) << '\t' << e->size() << '\t';
         if (longForm)
             context.out << SizeText(e->size()) << '\t' << e->dataPosition() << '\t';
-        context.out << e->path() << '\n';
+        context.out << EscapeStoredName(e->path()) << '\n';
     }
     return finishedStatus(archive);
 }
@@ -125,11 +129,9 @@ void printInformation(std::ostream& out, const ArchiveInformation& info)
         << info.compressionLabel << ' ' << info.compression << '\n'
         << info.commentLabel << ' ';
     // Later lines of the comment are indented, so that every line that starts at the
-    // margin is one field.
-    for (std::size_t i = 0; i < info.comment.size(); ++i) {
-        const char c = info.comment[i];
-        if (c == '\r' && i + 1 < info.comment.size() && info.comment[i + 1] == '\n')
-            continue;
+    // margin is one field; the comment comes from whoever made the archive, so its control
+    // characters are escaped.
+    for (const char c : EscapeForTerminal(info.comment)) {
         out << c;
         if (c == '\n')
             out << "  ";

@@ -22,11 +22,13 @@
 #include "cli/CommandSupport.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
+#include "interaction/PrintableText.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
 #include "keys/SecureBuffer.h"
 #include "list/EntryList.h"
+#include "list/LeftOutItems.h"
 #include "list/SelectionAdd.h"
 #include "list/SelectionRules.h"
 #include "operations/ApplicationContext.h"
@@ -53,26 +55,44 @@ std::string noKeyForFilesWarning()
 
 // The questions the command line itself has answered: the update and wipe confirmations
 // (the command and --wipe-after are the user's decision) and the deletion of the archive
-// from before an update (unless --keep-old). Everything else goes through the policy.
+// from before an update (unless --keep-old, or the update met errors). Content already in
+// an archive is never given up by an automatic answer: only --accept-entry-loss (or a
+// person at the prompt) accepts the loss of an entry that cannot be copied. Everything
+// else goes through the policy.
 class ArchiveWriteInteraction : public TerminalInteraction {
 public:
-    ArchiveWriteInteraction(CommandContext& context, bool keepOld)
+    struct Choices {
+        bool keepOld = false;
+        bool acceptEntryLoss = false;
+    };
+
+    ArchiveWriteInteraction(CommandContext& context, Choices choices)
         : TerminalInteraction(context.in, context.err, context.policy), m_errors(context.err), m_policy(context.policy),
-          m_keepOld(keepOld)
+          m_choices(choices)
     {
     }
 
 protected:
     int presentMessageBox(const std::string& text, int buttons, MessageKind kind) override
     {
+        if (kind == MessageKind::Error || text.find(" proceeded with errors ") != std::string::npos)
+            m_sawErrors = true;
         const int settled = settledAnswer(text, buttons);
-        if (settled == 0)
-            return TerminalInteraction::presentMessageBox(text, buttons, kind);
+        if (settled == 0) {
+            const int answer = TerminalInteraction::presentMessageBox(text, buttons, kind);
+            noteStaleTemporary(text, answer);
+            return answer;
+        }
         printAnsweredMessage(m_errors, m_policy.quiet, text, buttons, kind, settled);
         return settled;
     }
 
 private:
+    static constexpr const char* kLoseEntry = " Do you accept to lose this file?";
+    static constexpr const char* kOldArchiveSaved = "Archive from BEFORE update was saved as ";
+    static constexpr const char* kTemporaryInTheWay =
+        " is required to carry out the update. Replace the existing archive?";
+
     int settledAnswer(const std::string& text, int buttons) const
     {
         constexpr int kYesNoCancel = kButtonYes | kButtonNo | kButtonCancel;
@@ -80,14 +100,35 @@ private:
             return kButtonYes;
         if (buttons == (kButtonYes | kButtonNo | kButtonBreak) && text.ends_with(" will be WIPED. Continue?"))
             return kButtonYes;
-        if (text.starts_with("Archive from BEFORE update was saved as "))
-            return m_keepOld ? kButtonCancel : kButtonOk;
+        // An old archive is kept whenever the update met errors: it may hold what the new one lacks.
+        if (text.starts_with(kOldArchiveSaved))
+            return m_choices.keepOld || m_sawErrors ? kButtonCancel : kButtonOk;
+        if (text.ends_with(kLoseEntry)) {
+            if (m_choices.acceptEntryLoss)
+                return (buttons & kButtonYesToAll) != 0 ? kButtonYesToAll : kButtonYes;
+            return m_policy.interactive ? 0 : kButtonBreak;
+        }
         return 0;
+    }
+
+    // An update that was killed leaves its temporary archive behind; say how to go on.
+    void noteStaleTemporary(const std::string& text, int answer) const
+    {
+        constexpr std::string_view kArchive = "Archive ";
+        if (answer == kButtonYes || !text.ends_with(kTemporaryInTheWay) || !text.starts_with(kArchive))
+            return;
+        const std::size_t end = text.find(" already exists. ");
+        if (end == std::string::npos)
+            return;
+        m_errors << kToolName << ": " << EscapeForTerminal(text.substr(kArchive.size(), end - kArchive.size()))
+                 << " is left from an update that did not finish: remove it, or run the update again with -y to "
+                    "replace it\n";
     }
 
     std::ostream& m_errors;
     const TerminalPolicy& m_policy;
-    bool m_keepOld;
+    Choices m_choices;
+    bool m_sawErrors = false;
 };
 
 std::string absoluteName(const std::string& name)
@@ -129,6 +170,16 @@ std::optional<std::int64_t> parseVolumeSize(std::string text)
     return bytes;
 }
 
+// Archivers say what they pass over in a folder; it does not make the run fail.
+void noteLeftOutItems(CommandContext& context, const std::string& folder)
+{
+    if (context.policy.quiet)
+        return;
+    FindLeftOutItems(folder, [&context](const std::string& path, EntryKind kind) {
+        context.err << kToolName << ": left out " << EscapeStoredName(path) << ": " << LeftOutReason(kind) << "\n";
+    });
+}
+
 // A PATH argument as the selection window puts it on the list: its folder, resolved, and
 // its own name.
 int addPath(CommandContext& context, Interaction& port, EntryList& list, const std::string& argument)
@@ -153,6 +204,8 @@ int addPath(CommandContext& context, Interaction& port, EntryList& list, const s
     std::string location = folder.string();
     if (location.size() > 1 && location.back() == '/')
         location.pop_back();
+    if (line.isFolder)
+        noteLeftOutItems(context, full.string());
     const AddResult added = AddLines(list, port, location, {line});
     return added.outcome == AddOutcome::Completed ? kExitSuccess : kExitFailed;
 }
@@ -263,7 +316,7 @@ int runCreate(CommandContext& context)
     if (const std::optional<SaveArchiveProblem> problem = CheckSaveArchiveChoice(choice))
         return reportSaveProblem(context, *problem);
 
-    ArchiveWriteInteraction port(context, false);
+    ArchiveWriteInteraction port(context, {});
     std::optional<StubSource> stub;
     if (request.selfDecrypting) {
         if (const std::optional<int> failed = findStub(context, options, stub))
@@ -322,7 +375,8 @@ int runUpdate(CommandContext& context)
         return status;
     OpenArchiveState& state = archive.state();
     // Writing under another name makes a new archive beside the old one, which stays.
-    ArchiveWriteInteraction port(context, context.args.has("keep-old") || context.args.has("to"));
+    ArchiveWriteInteraction port(
+        context, {context.args.has("keep-old") || context.args.has("to"), context.args.has("accept-entry-loss")});
     EntryList& list = archive.list();
 
     std::vector<std::string> removed;
@@ -370,6 +424,10 @@ int runUpdate(CommandContext& context)
     WipeString(request.comment);
     if (result.stop == ArchiveWriteStop::NoFreshVector)
         return reportNoFreshVector(context);
+    const ArchiveWriteOutcome& outcome = result.outcome;
+    if (result.stop == ArchiveWriteStop::Written && !outcome.oldArchiveDeleted && !outcome.oldArchiveName.empty())
+        context.err << kToolName << ": the archive from before the update is kept as "
+                    << EscapeStoredName(outcome.oldArchiveName) << "\n";
     return statusOf(result, kExitSuccess);
 }
 
@@ -405,17 +463,20 @@ void RegisterArchiveWriteCommands(CommandRegistry& registry)
         {{"update"},
          "ARCHIVE",
          "add, overwrite and remove entries; the archive is written anew and verified",
-         withKeys(
-             {{0, "add", true, "PATH", "add a file or folder (repeatable)"},
-              {0, "overwrite", true, "ENTRY", "encrypt the entry again from its stored path (repeatable)"},
-              {0, "remove", true, "ENTRY", "leave the entry out (repeatable)"},
-              {0, "to", true, "NEW_NAME", "write the updated archive under another name"},
-              {0, "sfx", false, "", "make it self-decrypting (.exe)"},
-              {0, "no-sfx", false, "", "make it a standard archive (.dat)"},
-              {0, "keep-old", false, "", "keep the archive from before the update (as ~NAME); always kept with --to"},
-              kWipeAfter,
-              kStub},
-             KeyRequest::forDecryption()),
+         withKeys({{0, "add", true, "PATH", "add a file or folder (repeatable)"},
+                   {0, "overwrite", true, "ENTRY", "encrypt the entry again from its stored path (repeatable)"},
+                   {0, "remove", true, "ENTRY", "leave the entry out (repeatable)"},
+                   {0, "to", true, "NEW_NAME", "write the updated archive under another name"},
+                   {0, "sfx", false, "", "make it self-decrypting (.exe)"},
+                   {0, "no-sfx", false, "", "make it a standard archive (.dat)"},
+                   {0, "keep-old", false, "",
+                    "keep the archive from before the update (as ~NAME); always kept with --to or after errors"},
+                   {0, "accept-entry-loss", false, "",
+                    "leave out entries of the archive that cannot be copied (the old archive is kept); without it such "
+                    "a failure ends the update"},
+                   kWipeAfter,
+                   kStub},
+                  KeyRequest::forDecryption()),
          runUpdate});
 }
 

@@ -45,6 +45,35 @@ void printGeneralHelp(const CommandRegistry& registry, std::ostream& out)
         << "Exit status: 0 success, 1 finished with errors, 2 failed or aborted, 64 usage error.\n";
 }
 
+// The commands whose first word is group ("text", "key"); empty when group is no group.
+std::vector<const Command*> commandsOfGroup(const CommandRegistry& registry, const std::string& group)
+{
+    std::vector<const Command*> members;
+    for (const Command& command : registry.commands()) {
+        if (command.words.size() > 1 && command.words.front() == group)
+            members.push_back(&command);
+    }
+    return members;
+}
+
+void printGroupHelp(const std::string& group, const std::vector<const Command*>& members, std::ostream& out)
+{
+    out << "Usage: " << kProgramName << " " << group << " COMMAND [OPTIONS] [ARGUMENTS]\n\nCommands:\n";
+    std::size_t width = 0;
+    for (const Command* command : members)
+        width = std::max(width, commandName(*command).size());
+    for (const Command* command : members) {
+        const std::string name = commandName(*command);
+        out << "  " << name << std::string(width - name.size() + 2, ' ') << command->summary << "\n";
+    }
+    out << "\n'" << kProgramName << " " << group << " COMMAND --help' describes a command.\n";
+}
+
+bool isHelpWord(const std::string& word)
+{
+    return word == "--help" || word == "-h";
+}
+
 std::vector<OptionSpec> optionsOf(const Command& command)
 {
     std::vector<OptionSpec> options = command.options;
@@ -95,7 +124,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
     if (args.empty())
         return usageError(err, "no command given", "");
-    if (args[0] == "--help" || args[0] == "-h") {
+    if (isHelpWord(args[0])) {
         printGeneralHelp(registry, out);
         return kExitSuccess;
     }
@@ -106,8 +135,19 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
     std::size_t wordsUsed = 0;
     const Command* command = registry.find(args, wordsUsed);
-    if (command == nullptr)
-        return usageError(err, "unknown command '" + args[0] + "'", "");
+    if (command == nullptr) {
+        const std::vector<const Command*> members = commandsOfGroup(registry, args[0]);
+        if (members.empty())
+            return usageError(err, "unknown command '" + args[0] + "'", "");
+        // A group named alone or with --help lists its commands; anything else after it is a mistake.
+        if (args.size() > 1 && isHelpWord(args[1])) {
+            printGroupHelp(args[0], members, out);
+            return kExitSuccess;
+        }
+        printGroupHelp(args[0], members, err);
+        return args.size() == 1 ? kExitUsage
+                                : usageError(err, "unknown command '" + args[0] + " " + args[1] + "'", " " + args[0]);
+    }
     const std::string hint = " " + commandName(*command);
 
     std::string error;

@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
+#include "interaction/Interaction.h"
 #include "operations/OpenedArchive.h"
 
 namespace zorv::cli {
@@ -16,6 +17,11 @@ int openCommandArchive(CommandContext& context, OpenedArchive& archive, const st
     };
     switch (archive.open(name, mode, keys)) {
     case ArchiveOpenEnd::Opened:
+        // Listing never reads the volumes in between, so a script is told about a gap; the
+        // command then ends with errors (the archive counts as damaged).
+        if (!archive.missingVolume().empty())
+            context.interaction.ShowMessageBox("Volume " + archive.missingVolume() + " of the archive is missing",
+                                               kButtonOk, MessageKind::Error);
         return kExitSuccess;
     case ArchiveOpenEnd::NoKeys:
         return keyStatus;

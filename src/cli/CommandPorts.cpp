@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "interaction/PrintableText.h"
 #include "interaction/ScriptedInteraction.h"
 #include "platform/FileSystem.h"
 #include "platform/SecureWipe.h"
@@ -13,7 +14,7 @@ void printAnsweredMessage(std::ostream& errors, bool quiet, const std::string& t
 {
     if (quiet && kind != MessageKind::Error)
         return;
-    errors << MessageKindTitle(kind) << ": " << text << "\n";
+    errors << MessageKindTitle(kind) << ": " << EscapeForTerminal(text) << "\n";
     if (buttons != kButtonOk && !quiet)
         errors << "  -> " << ButtonCaption(static_cast<Button>(answer)) << "\n";
 }

@@ -32,7 +32,8 @@ const std::vector<OptionSpec>& CommonOptions()
         {'q', "quiet", false, "", "print nothing but errors"},
         {'y', "yes", false, "", "answer Yes / OK / Ignore to confirmations"},
         {0, "on-error", true, "skip|break",
-         "answer per-item failures by skipping the item or breaking (default break)"},
+         "answer per-item failures by skipping the item or breaking (default break); entries already in an "
+         "archive are never given up"},
     };
     return options;
 }

@@ -18,6 +18,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
+#include "interaction/PrintableText.h"
 #include "interaction/TerminalInteraction.h"
 #include "keys/SecureBuffer.h"
 #include "list/EntryList.h"
@@ -25,6 +26,7 @@
 #include "operations/ArchiveExtraction.h"
 #include "operations/EntryMarking.h"
 #include "operations/OpenedArchive.h"
+#include "platform/FileSystem.h"
 
 namespace zorv::cli {
 
@@ -85,6 +87,21 @@ private:
     const TerminalPolicy& m_policy;
 };
 
+// A file that failed authentication or decompression looks like a good one on disk (full
+// length with the altered bytes, or empty); the tool leaves none behind, whatever the answer
+// that let the run go on.
+void removeUnverifiedFiles(CommandContext& context, const ExtractionOutcome& outcome)
+{
+    for (const std::string& path : outcome.keptUnverified) {
+        const std::string shown = EscapeStoredName(path);
+        if (!deleteFile(path))
+            context.err << kToolName << ": removed " << shown << ": it did not decrypt and authenticate correctly\n";
+        else if (pathExists(path))
+            context.err << kToolName << ": could not remove " << shown
+                        << ", which did not decrypt and authenticate correctly: do not trust its content\n";
+    }
+}
+
 int exitStatusOf(const ExtractionOutcome& outcome, bool damagedArchive)
 {
     if (outcome.aborted || outcome.status == ExtractionStatus::Broken ||
@@ -107,6 +124,7 @@ int runExtraction(CommandContext& context, ExtractionMode mode, const std::strin
         return reportFailure(context, "no entry " + unmatched.front() + " in the archive");
     ExtractionInteraction interaction(context);
     const ExtractionOutcome outcome = ExtractMarkedEntries(archive, interaction, mode, chosenFolder);
+    removeUnverifiedFiles(context, outcome);
     return exitStatusOf(outcome, archive.damaged());
 }
 

@@ -21,6 +21,8 @@
 
 // text encrypt / text decrypt: a text message between a file (or standard input) and
 // standard output (or the file of -o), in the format the desktop's text mode exchanges.
+// Inside a message lines end with CR LF; on this side of it they end with LF, unless
+// --binary asks for the bytes exactly as they are.
 
 namespace zorv::cli {
 
@@ -37,7 +39,9 @@ std::string noKeyForTextWarning()
 
 std::vector<OptionSpec> textOptions(const KeyRequest& keys)
 {
-    std::vector<OptionSpec> options = {{'o', "output", true, "FILE", "write to FILE instead of standard output"}};
+    std::vector<OptionSpec> options = {
+        {'o', "output", true, "FILE", "write to FILE instead of standard output"},
+        {0, "binary", false, "", "keep every byte as it is (default: LF travels as CR LF and comes back as LF)"}};
     const std::vector<OptionSpec> keyOptions = KeyOptionSpecs(keys);
     options.insert(options.end(), keyOptions.begin(), keyOptions.end());
     return options;
@@ -98,7 +102,9 @@ int encryptTextCommand(CommandContext& context)
         return reportFailure(context, "the system's random source gave no random bytes");
     }
 
-    TextEncryptResult encrypted = encryptVerifiedText(text, textKeys, context.cipher, context.interaction);
+    // The message carries CR LF line ends, as the desktop writes them; --binary keeps the bytes.
+    const TextLineEnds lineEnds = context.args.has("binary") ? TextLineEnds::Exact : TextLineEnds::ToMessage;
+    TextEncryptResult encrypted = encryptVerifiedText(text, textKeys, context.cipher, context.interaction, lineEnds);
     if (encrypted.outcome != TextEncryptOutcome::Encrypted || !encrypted.paneText)
         return kExitFailed;
     endWithLineBreak(*encrypted.paneText);
@@ -144,6 +150,8 @@ int decryptTextCommand(CommandContext& context)
 
     switch (decrypted.outcome) {
     case TextDecryptOutcome::Authenticated:
+        if (!context.args.has("binary"))
+            toLocalLineEnds(plaintext);
         return output.write(context, plaintext) ? kExitSuccess : kExitFailed;
     case TextDecryptOutcome::MacErrorKept:
     case TextDecryptOutcome::MacErrorRestored:

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "interaction/PrintableText.h"
 #include "interaction/ScriptedInteraction.h"
 
 namespace zorv {
@@ -44,6 +45,11 @@ int TerminalInteraction::PolicyAnswer(int buttons, const TerminalPolicy& policy)
 {
     if (buttons == kButtonOk)
         return kButtonOk;
+    // OK beside Break with nothing to retry is a warning (low free space), not a failure of
+    // one item: -y acknowledges it and --on-error skip has no say; only Ignore, a person's
+    // choice, goes on past it.
+    if (offers(buttons, kButtonOk) && offers(buttons, kButtonBreak) && !offers(buttons, kButtonRetry))
+        return policy.assumeYes ? kButtonOk : kButtonBreak;
     // Break marks a per-item failure (Retry / Yes / Yes to All / Break and the like).
     if (offers(buttons, kButtonBreak)) {
         if (policy.skipOnError) {
@@ -56,7 +62,11 @@ int TerminalInteraction::PolicyAnswer(int buttons, const TerminalPolicy& policy)
         if (const int yes = firstOffered(buttons, {kButtonYes, kButtonOk, kButtonIgnore}))
             return yes;
     }
-    return CautiousAnswer(buttons);
+    // Nobody is there to mend what failed, so trying again would fail the same way for
+    // ever: the way on that leaves things as they are (OK, Continue: a second copy, no
+    // comment) is taken instead, or Break.
+    const int withoutRetry = buttons & ~kButtonRetry;
+    return withoutRetry != 0 ? CautiousAnswer(withoutRetry) : kButtonBreak;
 }
 
 int TerminalInteraction::presentMessageBox(const std::string& text, int buttons, MessageKind kind)
@@ -64,7 +74,7 @@ int TerminalInteraction::presentMessageBox(const std::string& text, int buttons,
     clearProgressLine();
     const bool isError = kind == MessageKind::Error;
     if (!m_policy.quiet || isError || buttons != kButtonOk)
-        m_errors << MessageKindTitle(kind) << ": " << text << "\n";
+        m_errors << MessageKindTitle(kind) << ": " << EscapeForTerminal(text) << "\n";
     if (buttons == kButtonOk)
         return kButtonOk;
     if (m_policy.interactive)
@@ -103,7 +113,7 @@ void TerminalInteraction::presentInformation(const std::string& text)
 {
     clearProgressLine();
     if (!m_policy.quiet)
-        m_errors << text << "\n";
+        m_errors << EscapeForTerminal(text) << "\n";
 }
 
 void TerminalInteraction::presentProgress(ProgressEvent event)
@@ -122,7 +132,7 @@ void TerminalInteraction::drawProgressLine()
     const ProgressState& state = Progress();
     const int filled = state.bar() * kProgressBarWidth / ProgressState::kBarMaximum;
     const int percent = state.bar() * 100 / ProgressState::kBarMaximum;
-    std::string detail = state.detail();
+    std::string detail = EscapeStoredName(state.detail());
     constexpr std::size_t kDetailWidth = 40;
     if (detail.size() > kDetailWidth)
         detail = "..." + detail.substr(detail.size() - (kDetailWidth - 3));

@@ -20,7 +20,8 @@ struct TerminalPolicy {
 // The port for the command-line tool: messages go to the error stream with their kind,
 // questions are answered by the policy or, on a terminal, by the person at a prompt.
 // A question nothing decides answers Break or Cancel, so a script never hangs and
-// never destroys data by default.
+// never destroys data by default. Texts are printed with their control characters
+// escaped, line breaks apart: names from an archive must not drive the terminal.
 class TerminalInteraction : public Interaction {
 public:
     TerminalInteraction(std::istream& input, std::ostream& errors, TerminalPolicy policy);

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "interaction/PrintableText.h"
 #include "list/EntryList.h"
 #include "list/PathRelation.h"
 
@@ -9,15 +10,21 @@ namespace zorv {
 
 std::vector<std::string> MarkEntriesByName(EntryList& list, const std::vector<std::string>& names)
 {
-    // Each name as itself and as the folder paths it can stand for.
-    std::vector<std::vector<std::string>> forms;
-    for (const std::string& name : names) {
+    // Each name as itself and as the folder paths it can stand for; a name as the listing
+    // prints it (control characters escaped) stands for the stored name too.
+    std::vector<std::vector<std::string>> forms(names.size());
+    const auto addForms = [](std::vector<std::string>& to, const std::string& name) {
+        to.push_back(name);
         if (EndsWithSeparator(name))
-            forms.push_back({name});
-        else if (IsForeignPath(name))
-            forms.push_back({name, name + kPathSeparator, name + kForeignPathSeparator});
-        else
-            forms.push_back({name, name + kPathSeparator});
+            return;
+        to.push_back(name + kPathSeparator);
+        if (IsForeignPath(name))
+            to.push_back(name + kForeignPathSeparator);
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        addForms(forms[i], names[i]);
+        if (const std::string stored = UnescapeStoredName(names[i]); stored != names[i])
+            addForms(forms[i], stored);
     }
     std::vector<bool> used(names.size(), false);
     std::unordered_set<std::string> onTheWay;
@@ -27,9 +34,9 @@ std::vector<std::string> MarkEntriesByName(EntryList& list, const std::vector<st
         const std::string& path = entry->path();
         bool marked = names.empty();
         for (std::size_t i = 0; i < names.size(); ++i) {
-            bool named = path == forms[i][0];
+            bool named = false;
             for (std::size_t k = 0; k < forms[i].size() && !named; ++k)
-                named = EndsWithSeparator(forms[i][k]) && path.starts_with(forms[i][k]);
+                named = path == forms[i][k] || (EndsWithSeparator(forms[i][k]) && path.starts_with(forms[i][k]));
             used[i] = used[i] || named;
             marked = marked || named;
         }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "archive/VolumeNames.h"
 #include "cipher/ZorvCipher.h"
 #include "list/EntryList.h"
 #include "operations/ApplicationContext.h"
+#include "platform/FileSystem.h"
 
 namespace zorv {
 
@@ -40,13 +42,30 @@ ArchiveOpenEnd OpenedArchive::open(const std::string& name, ArchiveOpenMode mode
     wipeWorkingKey();
     if (!keysGiven)
         return ArchiveOpenEnd::NoKeys;
-    return result == ArchiveReadResult::Opened ? ArchiveOpenEnd::Opened : ArchiveOpenEnd::Failed;
+    if (result != ArchiveReadResult::Opened)
+        return ArchiveOpenEnd::Failed;
+    findMissingVolume();
+    return ArchiveOpenEnd::Opened;
+}
+
+void OpenedArchive::findMissingVolume()
+{
+    // The first gap is enough: a header may claim any number of volumes.
+    m_missingVolume.clear();
+    for (std::int32_t index = 1; index < m_state.volumeCount; ++index) {
+        std::string volume = VolumeName(m_state.name, index);
+        if (!pathExists(volume)) {
+            m_missingVolume = std::move(volume);
+            return;
+        }
+    }
 }
 
 bool OpenedArchive::damaged() const
 {
-    return m_report.header != VolumeOpenResult::Ok || m_report.commentStatus != kCommentGood ||
-           m_report.copy1 != NameBlockCopyStatus::Good || m_report.copy2 != NameBlockCopyStatus::Good;
+    return !m_missingVolume.empty() || m_report.header != VolumeOpenResult::Ok ||
+           m_report.commentStatus != kCommentGood || m_report.copy1 != NameBlockCopyStatus::Good ||
+           m_report.copy2 != NameBlockCopyStatus::Good;
 }
 
 void OpenedArchive::restoreWorkingKey()

@@ -44,8 +44,11 @@ public:
     // would give the same keys), then the reading of header and name block.
     ArchiveOpenEnd open(const std::string& name, ArchiveOpenMode mode, const ArchiveKeySource& keys);
 
-    // Opened, but only thanks to a second copy or without its comment.
+    // Opened, but only thanks to a second copy, without its comment or with a volume missing.
     bool damaged() const;
+    // The first volume of the opened archive that is not there; empty when none is missing.
+    // Opening reads only the first and the last volumes, so a gap between them shows here.
+    const std::string& missingVolume() const { return m_missingVolume; }
 
     // Puts the open archive's key back as the working key, as the window's buttons do
     // before they read records; wipeWorkingKey() takes it away again.
@@ -61,6 +64,8 @@ public:
     std::span<std::uint8_t, kArchiveKeySize> key();
 
 private:
+    void findMissingVolume();
+
     ZorvCipher& m_cipher;
     Interaction& m_port;
     EntryList& m_list;
@@ -71,6 +76,7 @@ private:
     VolumeSet m_volumes;
     ArchiveReader m_reader;
     ArchiveReadReport m_report;
+    std::string m_missingVolume;
 };
 
 } // namespace zorv

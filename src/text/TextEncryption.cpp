@@ -78,7 +78,7 @@ TextEncryptResult encryptText(std::string_view paneText, const TextKeys& keys, c
 }
 
 TextEncryptResult encryptVerifiedText(std::string_view paneText, const TextKeys& keys, ZorvCipher& cipher,
-                                      Interaction& port)
+                                      Interaction& port, TextLineEnds lineEnds)
 {
     std::array<std::uint8_t, kTextKeySize> unusedVerificationKey{};
     const KeyVerification noVerification{false, unusedVerificationKey};
@@ -89,9 +89,13 @@ TextEncryptResult encryptVerifiedText(std::string_view paneText, const TextKeys&
     std::vector<std::uint8_t> message;
     const WipeOnExit wipeMessage(message);
     try {
-        const std::size_t length = messageTextLength(paneText);
+        const bool exact = lineEnds == TextLineEnds::Exact;
+        const std::size_t length = exact ? paneText.size() : messageTextLength(paneText);
         message.resize(length + kTextMessageOverhead);
-        copyWithMessageLineEnds(paneText, message.data());
+        if (exact)
+            std::copy(paneText.begin(), paneText.end(), message.begin());
+        else
+            copyWithMessageLineEnds(paneText, message.data());
 
         cipher.ZorvInitKeyIv(keys.key.data(), kTextKeySize, keys.vector.data(), kTextVectorSize);
         cipher.ZorvEncryptMac(message.data(), length);

@@ -46,6 +46,6 @@ TextEncryptResult encryptText(std::string_view paneText, const TextKeys& keys, c
 // The encryption itself, for callers that verified the keys on their own (the command
 // line asks every key twice as it is typed). Same wiping as encryptText.
 TextEncryptResult encryptVerifiedText(std::string_view paneText, const TextKeys& keys, ZorvCipher& cipher,
-                                      Interaction& port);
+                                      Interaction& port, TextLineEnds lineEnds = TextLineEnds::ToMessage);
 
 } // namespace zorv

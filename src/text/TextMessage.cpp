@@ -1,5 +1,7 @@
 #include "text/TextMessage.h"
 
+#include <string>
+
 namespace zorv {
 
 namespace {
@@ -28,6 +30,17 @@ void copyWithMessageLineEnds(std::string_view text, std::uint8_t* out)
             *out++ = '\r';
         *out++ = static_cast<std::uint8_t>(text[i]);
     }
+}
+
+void toLocalLineEnds(std::string& text)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        text[kept++] = text[i];
+    }
+    text.resize(kept);
 }
 
 } // namespace zorv

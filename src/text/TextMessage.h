@@ -31,4 +31,13 @@ std::size_t messageTextLength(std::string_view text);
 // Writes the text with message line ends to out, which holds messageTextLength(text) bytes.
 void copyWithMessageLineEnds(std::string_view text, std::uint8_t* out);
 
+// How the bytes of a text enter a message: line ends made CR LF (the editor's text), or
+// exactly as they are (data that only looks like text, or must come back bit for bit).
+enum class TextLineEnds { ToMessage, Exact };
+
+// The counterpart for a system whose lines end with LF: every CR LF becomes LF, in place;
+// a CR on its own stays. The bytes freed at the end stay in the string's capacity, to be
+// wiped with it.
+void toLocalLineEnds(std::string& text);
+
 } // namespace zorv

@@ -46,7 +46,7 @@ WipeButtonResult wipeSelection(EntryList& list, Interaction& port, KeySet& keys,
     run.WipeSelectedFiles(WipeSelection::WipeButton);
     if ((run.flags() & kWipeAborted) == 0 && !run.endedByBreak()) {
         port.ProgressDetail(kWipeFoldersDetail);
-        run.WipeEmptyFolders();
+        run.WipeEmptyFolders(FolderContent::Everything);
         port.ClearAbort();
     }
     if ((run.flags() & kWipeAborted) != 0) {

@@ -1,3 +1,7 @@
+#include <optional>
+#include <vector>
+
+#include "interaction/Interaction.h"
 #include "list/EntryList.h"
 #include "list/PathRelation.h"
 #include "platform/FileAttributes.h"
@@ -27,10 +31,23 @@ bool isEmptyFolder(const std::string& path)
     return listing && listing->empty();
 }
 
+// The folder's path without its trailing separator, when it is a real folder (not a link).
+std::optional<std::string> realFolder(const SelectionEntry& entry)
+{
+    std::string folder(WithoutTrailingSeparator(entry.path()));
+    if (isSymlink(folder)) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
 } // namespace
 
-void WipeRun::WipeEmptyFolders()
+void WipeRun::WipeEmptyFolders(FolderContent content)
 {
+    if (content == FolderContent::Everything && !removeUnlistedLinksAndSpecialFiles()) {
+        return;
+    }
     bool removedSome = true;
     while (removedSome) {
         removedSome = false;
@@ -46,6 +63,65 @@ void WipeRun::WipeEmptyFolders()
                 break;
             case FolderResult::Break:
                 return;
+            }
+        }
+    }
+    if (content == FolderContent::Everything) {
+        checkChosenFoldersLeft();
+    }
+}
+
+bool WipeRun::removeUnlistedLinksAndSpecialFiles()
+{
+    for (SelectionEntry* entry = m_list.head(); entry != nullptr; entry = entry->next()) {
+        if (!isChosenFolder(*entry)) {
+            continue;
+        }
+        const std::optional<std::string> folder = realFolder(*entry);
+        if (!folder) {
+            continue;
+        }
+        const Result<std::vector<FolderEntry>> listing = listFolder(*folder);
+        if (!listing) {
+            continue;
+        }
+        for (const FolderEntry& item : *listing) {
+            const std::string path = *folder + "/" + item.name;
+            if ((!item.isLink() && item.kind != EntryKind::Other) || m_list.findFirst(path) != nullptr) {
+                continue;
+            }
+            // The link goes, never what it points to; a pipe, socket or device node holds no data.
+            m_currentPath = path;
+            m_port.ProgressDetail(path);
+            if (!wipeNameAndErase(path)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void WipeRun::checkChosenFoldersLeft()
+{
+    for (const SelectionEntry* entry = m_list.head(); entry != nullptr; entry = entry->next()) {
+        if (!isChosenFolder(*entry)) {
+            continue;
+        }
+        const std::optional<std::string> folder = realFolder(*entry);
+        if (!folder) {
+            continue;
+        }
+        // A folder that cannot be read may hold anything; an empty one should have gone.
+        const Result<std::vector<FolderEntry>> listing = listFolder(*folder);
+        if (!listing || listing->empty()) {
+            m_flags |= kWipeErrors;
+            continue;
+        }
+        for (const FolderEntry& item : *listing) {
+            const std::string path = *folder + "/" + item.name + (item.isFolder() ? "/" : "");
+            if (m_list.findFirst(path) == nullptr) {
+                m_flags |= kWipeErrors; // left behind, not kept by choice
+                break;
             }
         }
     }

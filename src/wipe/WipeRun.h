@@ -15,6 +15,15 @@ class ZorvCipher;
 inline constexpr int kWipeErrors = 1;  // at least one item failed or was skipped
 inline constexpr int kWipeAborted = 2; // the user aborted through the progress window
 
+// What the folder pass removes besides the items on the list. A folder walk registers
+// neither symbolic links to folders nor pipes, sockets and devices, and cannot see into a
+// folder it may not read.
+enum class FolderContent {
+    Listed,     // only what is on the list (after an archive was written: what was archived)
+    Everything, // also the links and special files found in a chosen folder (removed, never
+                // followed); anything else left in a chosen folder counts as an error of the run
+};
+
 // Which files a run takes from the list.
 enum class WipeSelection {
     WipeButton,      // files selected in files mode (state 4)
@@ -47,7 +56,7 @@ public:
     // went through the rounds, pass after pass while a pass removed something, so nested
     // folders go bottom-up. A folder that still holds anything stays where it is. Ends at
     // once on Break. Failures count as errors of the run.
-    void WipeEmptyFolders();
+    void WipeEmptyFolders(FolderContent content = FolderContent::Listed);
 
     int flags() const { return m_flags; }
     // A failure was answered with Break.
@@ -70,6 +79,11 @@ private:
     // Renames in every round, then deletes; false ends the run.
     bool wipeNameAndErase(const std::string& path);
     FolderResult wipeFolder(SelectionEntry& entry);
+    // Links and special files in the chosen folders that are not on the list; false ends the run.
+    bool removeUnlistedLinksAndSpecialFiles();
+    // A chosen folder that is still there counts as an error, unless what keeps it is on the
+    // list (unselected by choice).
+    void checkChosenFoldersLeft();
 
     struct Silenced {
         bool fileAttributes = false;

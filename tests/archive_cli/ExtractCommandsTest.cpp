@@ -94,6 +94,69 @@ TEST_F(ExtractCommandsTest, BackslashIsPartOfANameInPathsOfThisSystem)
     EXPECT_FALSE(pathExists(out + "/odd\\x"));
 }
 
+TEST_F(ExtractCommandsTest, StoredNamesArePrintedSafelyAndReadBack)
+{
+    const std::string crafted = archivePath("crafted.dat");
+    const std::string newline = m_base + "/two\nlines.txt";
+    const std::string escape = m_base + "/\x1b]0;owned\x07\x1b[2J.txt";
+    const std::string latin1 = m_base + "/caf\xe9.txt";
+    ArchiveLayout layout;
+    layout.items = {{kKindTopFile, newline, TextBytes(10)},
+                    {kKindTopFile, escape, TextBytes(20)},
+                    {kKindTopFile, latin1, TextBytes(30)}};
+    const WrittenArchive written = buildArchive(crafted, layout);
+
+    std::istringstream in;
+    std::ostringstream listed;
+    ASSERT_EQ(cli::RunCli({"list", crafted, "--no-key"}, in, listed, m_err, cli::TerminalFacts{}), 0) << m_err.str();
+    EXPECT_EQ(listed.str(), "F\t10\t" + m_base + "/two\\x0alines.txt\n" + "F\t20\t" + m_base +
+                                "/\\x1b]0;owned\\x07\\x1b[2J.txt\n" + "F\t30\t" + latin1 + "\n");
+
+    std::ostringstream json;
+    ASSERT_EQ(cli::RunCli({"list", "--json", crafted, "--no-key"}, in, json, m_err, cli::TerminalFacts{}), 0);
+    for (const char c : json.str())
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "raw byte " << int(static_cast<unsigned char>(c));
+    EXPECT_NE(json.str().find("\"path\": \"" + m_base + "/caf\\\\xe9.txt\""), std::string::npos) << json.str();
+    EXPECT_NE(json.str().find("/two\\\\x0alines.txt"), std::string::npos) << json.str();
+
+    // The names as printed select the entries they stand for.
+    const std::string out = m_folder.file("out");
+    EXPECT_EQ(cli({"extract", crafted, "--no-key", "-o", out, m_base + "/caf\\xe9.txt", m_base + "/two\\x0alines.txt"}),
+              0)
+        << m_err.str();
+    EXPECT_EQ(ReadWholeFile(out + "/caf\xe9.txt"), TextBytes(30));
+    EXPECT_EQ(ReadWholeFile(out + "/two\nlines.txt"), TextBytes(10));
+    EXPECT_FALSE(pathExists(out + "/\x1b]0;owned\x07\x1b[2J.txt"));
+
+    // A message about the crafted name cannot drive the terminal either.
+    FlipByte(crafted, written.records[1].offset + 30);
+    EXPECT_EQ(cli({"verify", crafted, "--no-key", "--on-error", "skip"}), 1);
+    EXPECT_EQ(m_err.str().find('\x1b'), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find("\\x1b]0;owned\\x07\\x1b[2J.txt"), std::string::npos) << m_err.str();
+}
+
+TEST_F(ExtractCommandsTest, FilesThatFailAuthenticationOrDecompressionAreRemoved)
+{
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "stored");
+        const std::string damaged = archivePath(compressed ? "damaged-c.dat" : "damaged.dat");
+        ArchiveLayout layout;
+        layout.compressed = compressed;
+        layout.items = {{kKindTopFile, m_base + "/bad.txt", TextBytes(5'000)},
+                        {kKindTopFile, m_base + "/good.txt", TextBytes(300)}};
+        const WrittenArchive written = buildArchive(damaged, layout);
+        FlipByte(damaged, written.records[0].offset + 100);
+
+        const std::string out = m_folder.file(compressed ? "out-c" : "out");
+        EXPECT_EQ(cli({"extract", damaged, "--no-key", "-o", out, "--on-error", "skip"}), 1) << m_err.str();
+        EXPECT_FALSE(pathExists(out + "/bad.txt"));
+        EXPECT_EQ(ReadWholeFile(out + "/good.txt"), TextBytes(300));
+        EXPECT_NE(m_err.str().find("zorv-cli: removed " + out + "/bad.txt: it did not decrypt and authenticate"),
+                  std::string::npos)
+            << m_err.str();
+    }
+}
+
 TEST_F(ExtractCommandsTest, UsageErrors)
 {
     EXPECT_EQ(cli({"extract", m_path, "--no-key"}), 64);

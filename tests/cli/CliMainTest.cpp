@@ -32,6 +32,27 @@ TEST(CliMain, HelpAndVersion)
     EXPECT_EQ(version.out.rfind("zorv-cli (ZORV Data Security) ", 0), 0u);
 }
 
+TEST(CliMain, GroupHelpListsTheGroupsCommands)
+{
+    for (const std::string group : {"text", "key"}) {
+        SCOPED_TRACE(group);
+        const ToolRun help = RunTool({group, "--help"});
+        EXPECT_EQ(help.status, kExitSuccess) << help.err;
+        EXPECT_NE(help.out.find("Usage: zorv-cli " + group + " COMMAND"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("  " + group + " " + (group == "text" ? "encrypt" : "generate")), std::string::npos)
+            << help.out;
+        EXPECT_EQ(RunTool({group, "-h"}).out, help.out);
+
+        // Named alone or with an unknown command, the list goes to the error stream with a usage error.
+        const ToolRun alone = RunTool({group});
+        EXPECT_EQ(alone.status, kExitUsage);
+        EXPECT_NE(alone.err.find("Commands:"), std::string::npos);
+        const ToolRun wrong = RunTool({group, "frobnicate"});
+        EXPECT_EQ(wrong.status, kExitUsage);
+        EXPECT_NE(wrong.err.find("unknown command '" + group + " frobnicate'"), std::string::npos) << wrong.err;
+    }
+}
+
 TEST(CliMain, UsageErrorsExitWith64)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"frobnicate"}}) {

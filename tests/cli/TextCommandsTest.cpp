@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CliTestSupport.h"
@@ -20,9 +21,8 @@ const std::string kMacError = "Error: MAC: Error - text corrupted or incorrect k
 const std::string kMacOk = "Information: MAC: OK - Decryption finished successfully";
 const std::string kIncorrectFormat = "Error: Text for decryption has incorrect format. Decryption cannot proceed";
 
-// Line ends travel as CR LF inside a message, whatever the input used.
+// Line ends travel as CR LF inside a message and come back as LF.
 const std::string kText = "Meet at noon\nby the old mill.\n";
-const std::string kTextAsSent = "Meet at noon\r\nby the old mill.\r\n";
 
 class TextCommands : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ TEST_F(TextCommands, RoundTripWithKeysFromDescriptorsInAnyOrderAndLineEnd)
     const KeyPipe first("first key");
     const ToolRun run = runTool({"text", "decrypt", "--key-fd", second.fd(), "--key-fd", first.fd()}, message);
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
-    EXPECT_EQ(run.out, kTextAsSent);
+    EXPECT_EQ(run.out, kText);
     EXPECT_TRUE(contains(run.err, kMacOk));
 }
 
@@ -74,7 +74,7 @@ TEST_F(TextCommands, RoundTripWithGeneratedKeyFileFallingBackToTheNextCopy)
     std::filesystem::remove(keyFile);
     const ToolRun decrypted = runTool({"text", "decrypt", "-k", keyFile, messageFile});
     EXPECT_EQ(decrypted.status, kExitSuccess) << decrypted.err;
-    EXPECT_EQ(decrypted.out, kTextAsSent);
+    EXPECT_EQ(decrypted.out, kText);
     EXPECT_TRUE(contains(decrypted.err, "Error: No access in opening key file " + keyFile +
                                             ". Try to load key from next file " + m_folder.file("key_1.txt") +
                                             " ?\n  -> Yes\n"));
@@ -85,6 +85,52 @@ TEST_F(TextCommands, RoundTripWithGeneratedKeyFileFallingBackToTheNextCopy)
     EXPECT_EQ(noKey.status, kExitFailed);
     EXPECT_TRUE(contains(noKey.err, "  -> Break\n"));
     EXPECT_TRUE(contains(noKey.err, "zorv-cli: no key could be loaded from key file " + keyFile));
+}
+
+TEST_F(TextCommands, LineEndsTravelAsCrLfAndBinaryKeepsEveryByte)
+{
+    std::string binary;
+    for (int i = 0; i < 3000; ++i)
+        binary += static_cast<char>((i * 7919) % 251);
+    std::string withoutCr = binary;
+    std::replace(withoutCr.begin(), withoutCr.end(), '\r', '\n');
+    binary += "\r\n\n\r";
+    struct Case {
+        const char* what;
+        std::string input;
+        bool binary;
+        std::string back;      // what decryption in the same mode gives
+        std::string inMessage; // what decryption with --binary shows of the message's text
+    };
+    const std::string unix = "one\ntwo\n\nthree";
+    const std::string crlfUnix = "one\r\ntwo\r\n\r\nthree";
+    for (const Case& c : {
+             Case{"text with LF", unix, false, unix, crlfUnix},
+             Case{"text with CR LF comes back with LF", crlfUnix, false, unix, crlfUnix},
+             Case{"lone CR stays", "a\rb\n", false, "a\rb\n", "a\rb\r\n"},
+             Case{"any bytes but CR", withoutCr, false, withoutCr, {}},
+             Case{"text with LF, --binary", unix, true, unix, unix},
+             Case{"binary data, --binary", binary, true, binary, binary},
+         }) {
+        SCOPED_TRACE(c.what);
+        writeFile(m_folder.file("in"), c.input);
+        const std::vector<std::string> mode =
+            c.binary ? std::vector<std::string>{"--binary"} : std::vector<std::string>{};
+        std::vector<std::string> encrypt = {"text", "encrypt", "--no-key", m_folder.file("in")};
+        encrypt.insert(encrypt.end(), mode.begin(), mode.end());
+        const ToolRun message = runTool(encrypt);
+        ASSERT_EQ(message.status, kExitSuccess) << message.err;
+
+        std::vector<std::string> decrypt = {"text", "decrypt", "--no-key"};
+        decrypt.insert(decrypt.end(), mode.begin(), mode.end());
+        const ToolRun back = runTool(decrypt, message.out);
+        EXPECT_EQ(back.status, kExitSuccess) << back.err;
+        EXPECT_EQ(back.out, c.back);
+        if (!c.inMessage.empty()) {
+            const ToolRun raw = runTool({"text", "decrypt", "--no-key", "--binary"}, message.out);
+            EXPECT_EQ(raw.out, c.inMessage);
+        }
+    }
 }
 
 TEST_F(TextCommands, MessageThatFailsAuthenticationWritesNoPlaintext)
@@ -181,7 +227,7 @@ TEST_F(TextCommands, TypedKeysAreAskedTwiceWhenEncrypting)
     writeFile(m_folder.file("message.txt"), encrypted.out);
     const ToolRun decrypted = runTool({"text", "decrypt", "-p", m_folder.file("message.txt")}, "key two\nkey one\n");
     EXPECT_EQ(decrypted.status, kExitSuccess) << decrypted.err;
-    EXPECT_EQ(decrypted.out, kTextAsSent);
+    EXPECT_EQ(decrypted.out, kText);
 
     const ToolRun mismatch = runTool({"text", "encrypt", "-p", plain}, "key one\nkey One\n");
     EXPECT_EQ(mismatch.status, kExitFailed);
@@ -212,7 +258,7 @@ TEST_F(TextCommands, ConstantKeyWarnsAndDecryptsWithoutAKey)
 
     const ToolRun decrypted = runTool({"text", "decrypt", "--no-key"}, encrypted.out);
     EXPECT_EQ(decrypted.status, kExitSuccess) << decrypted.err;
-    EXPECT_EQ(decrypted.out, kTextAsSent);
+    EXPECT_EQ(decrypted.out, kText);
 
     const KeyPipe pipe("a real key\n");
     EXPECT_EQ(runTool({"text", "decrypt", "--key-fd", pipe.fd()}, encrypted.out).status, kExitWithErrors);
@@ -230,7 +276,7 @@ TEST_F(TextCommands, ExistingOutputIsReplacedOnlyWhenConfirmed)
     const ToolRun replaced = runTool({"text", "encrypt", "--no-key", "-y", "-o", outFile}, kText);
     EXPECT_EQ(replaced.status, kExitSuccess) << replaced.err;
     const ToolRun decrypted = runTool({"text", "decrypt", "--no-key", outFile});
-    EXPECT_EQ(decrypted.out, kTextAsSent);
+    EXPECT_EQ(decrypted.out, kText);
 }
 
 TEST_F(TextCommands, NothingToEncryptOrUnreadableInputFails)

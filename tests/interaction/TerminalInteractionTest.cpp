@@ -27,6 +27,16 @@ TEST(TerminalInteraction, PolicyAnswersWithoutAPerson)
              Case{kButtonOk | kButtonCancel, false, false, kButtonCancel},
              Case{kButtonOk | kButtonCancel, true, false, kButtonOk},
              Case{kButtonIgnore | kButtonCancel, true, false, kButtonIgnore},
+             // Nobody decides: never Retry, which would fail the same way for ever.
+             Case{kButtonRetry | kButtonOk, false, false, kButtonOk},
+             Case{kButtonRetry | kButtonOk, true, true, kButtonOk},
+             Case{kButtonRetry | kButtonContinue, false, false, kButtonContinue},
+             Case{kButtonRetry | kButtonBreak | kButtonContinue, false, false, kButtonBreak},
+             Case{kButtonRetry, false, false, kButtonBreak},
+             // The low-free-space warning: -y acknowledges it, nothing else settles it.
+             Case{kButtonOk | kButtonBreak | kButtonIgnore, true, false, kButtonOk},
+             Case{kButtonOk | kButtonBreak | kButtonIgnore, false, true, kButtonBreak},
+             Case{kButtonOk | kButtonBreak | kButtonIgnore, false, false, kButtonBreak},
          }) {
         TerminalPolicy policy;
         policy.assumeYes = c.yes;
@@ -53,13 +63,17 @@ TEST(TerminalInteraction, MessagesCarryTheirKindAndPromptsTakeCaptions)
     EXPECT_NE(printed.find("Please type one of the answers shown."), std::string::npos);
 }
 
-TEST(TerminalInteraction, EndOfInputAnswersCautiously)
+TEST(TerminalInteraction, RetryIsThePersonsChoiceAndEndOfInputAnswersCautiously)
 {
-    std::istringstream input("");
+    std::istringstream input("retry\n");
     std::ostringstream errors;
     TerminalPolicy policy;
     policy.interactive = true;
     TerminalInteraction port(input, errors, policy);
+    EXPECT_EQ(port.ShowMessageBox("Error in seek", kButtonRetry | kButtonContinue, MessageKind::Error), kButtonRetry);
+    // The input has ended: the same question now goes on instead of retrying.
+    EXPECT_EQ(port.ShowMessageBox("Error in seek", kButtonRetry | kButtonContinue, MessageKind::Error),
+              kButtonContinue);
     EXPECT_EQ(port.ShowMessageBox("Delete?", kButtonYes | kButtonNo, MessageKind::Question), kButtonNo);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <sstream>
 
 #include "WipeTestSupport.h"
@@ -63,6 +65,44 @@ TEST_F(WipeCommandTest, WipesFoldersFilesAndLinksGivenInAnyForm)
     EXPECT_EQ(test::namesIn(disk.path()), std::vector<std::string>{"kept"});
     EXPECT_EQ(test::readFile(target), "target");
     EXPECT_NE(err.str().find("Information: Wiping files with 3 rounds finished successfully"), std::string::npos);
+}
+
+TEST_F(WipeCommandTest, LinksAndSpecialFilesInAFolderGoTooAndWhatRemainsIsAnError)
+{
+    const std::string target = test::writeFile(disk.file("elsewhere/keep"), "keep");
+    const std::string folder = test::makeFolder(disk.file("folder"));
+    test::writeFile(folder + "/sub/a", "a");
+    ASSERT_EQ(::symlink(disk.file("elsewhere").c_str(), (folder + "/to-folder").c_str()), 0);
+    ASSERT_EQ(::symlink(disk.file("nowhere").c_str(), (folder + "/sub/broken").c_str()), 0);
+    ASSERT_EQ(::mkfifo((folder + "/sub/pipe").c_str(), 0600), 0);
+
+    EXPECT_EQ(wipe({"-y", folder}), kExitSuccess) << err.str();
+    EXPECT_FALSE(test::exists(folder));
+    EXPECT_EQ(test::readFile(target), "keep");
+
+    // A folder that cannot be read keeps what is inside it: whichever listing fails, a
+    // folder left behind makes the run end with errors, never "finished successfully".
+    bool leftSomething = false;
+    for (std::uint64_t failing = 1; failing <= 6; ++failing) {
+        SCOPED_TRACE("listing " + std::to_string(failing) + " fails");
+        const std::string locked = test::makeFolder(disk.file("locked"));
+        test::writeFile(locked + "/closed/secret", "s");
+        err.str("");
+        int status = 0;
+        {
+            FaultGuard fault(FileOperation::ListFolder, failing, EACCES);
+            status = wipe({"-y", locked});
+        }
+        if (test::exists(locked)) {
+            leftSomething = true;
+            EXPECT_NE(status, kExitSuccess) << err.str();
+            EXPECT_EQ(err.str().find("finished successfully"), std::string::npos) << err.str();
+            std::filesystem::remove_all(locked);
+        } else {
+            EXPECT_EQ(status, kExitSuccess) << err.str();
+        }
+    }
+    EXPECT_TRUE(leftSomething);
 }
 
 TEST_F(WipeCommandTest, WithoutConsentOrWithABadPathNothingIsWiped)
