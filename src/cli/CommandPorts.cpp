@@ -2,8 +2,8 @@
 
 #include <ostream>
 
+#include "interaction/MessageBoxTypes.h"
 #include "interaction/PrintableText.h"
-#include "interaction/ScriptedInteraction.h"
 #include "platform/FileSystem.h"
 #include "platform/SecureWipe.h"
 

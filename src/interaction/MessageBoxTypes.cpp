@@ -51,4 +51,17 @@ bool MessageBoxCanBeDismissed(int buttons)
     return (buttons & kButtonCancel) != 0 || buttons == kButtonOk;
 }
 
+int CautiousAnswer(int buttons)
+{
+    for (const int preferred : {kButtonCancel, kButtonBreak, kButtonNo}) {
+        if ((buttons & preferred) != 0)
+            return preferred;
+    }
+    for (const Button button : kButtonDisplayOrder) {
+        if ((buttons & button) != 0)
+            return button;
+    }
+    return kButtonCancel;
+}
+
 } // namespace zorv

@@ -37,4 +37,9 @@ const char* MessageKindTitle(MessageKind kind);
 // OK is the only button; otherwise the box waits for a button.
 bool MessageBoxCanBeDismissed(int buttons);
 
+// The most cautious answer among the offered buttons: Cancel, else Break, else No,
+// else the first offered button in display order. What a question gets when nobody
+// is there to answer it.
+int CautiousAnswer(int buttons);
+
 } // namespace zorv

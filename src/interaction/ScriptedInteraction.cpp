@@ -2,19 +2,6 @@
 
 namespace zorv {
 
-int CautiousAnswer(int buttons)
-{
-    for (const int preferred : {kButtonCancel, kButtonBreak, kButtonNo}) {
-        if ((buttons & preferred) != 0)
-            return preferred;
-    }
-    for (const Button button : kButtonDisplayOrder) {
-        if ((buttons & button) != 0)
-            return button;
-    }
-    return kButtonCancel;
-}
-
 void ScriptedInteraction::expectQuestion(std::string text, int answer)
 {
     m_expected.push_back({std::move(text), answer});

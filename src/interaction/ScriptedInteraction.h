@@ -65,8 +65,4 @@ private:
     int m_abortAtCall = 0;
 };
 
-// The most cautious answer among the offered buttons: Cancel, else Break, else No,
-// else the first offered button in display order.
-int CautiousAnswer(int buttons);
-
 } // namespace zorv

@@ -4,8 +4,8 @@
 #include <istream>
 #include <ostream>
 
+#include "interaction/MessageBoxTypes.h"
 #include "interaction/PrintableText.h"
-#include "interaction/ScriptedInteraction.h"
 
 namespace zorv {
 
