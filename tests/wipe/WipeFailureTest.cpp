@@ -23,8 +23,6 @@ enum class Left {
     Gone,
 };
 
-constexpr int kYesRetryAllBreak = kButtonYes | kButtonRetry | kButtonYesToAll | kButtonBreak;
-
 // The message each failing operation shows, word for word: <path> stands for the file's full
 // path, <current> for its folder joined with the name it has when the message is shown.
 struct FailureMessage {
@@ -37,23 +35,23 @@ struct FailureMessage {
 const FailureMessage kFileFailureMessages[] = {
     {FileOperation::SetAttributes,
      "No access in setting attributes of file <path>. Ignore this problem?",
-     kYesRetryAllBreak},
+     test::kFailureButtons},
     {FileOperation::Open,
      "No access in opening file <path>. The file was not wiped and not erased. Abort wiping this file?",
-     kYesRetryAllBreak},
+     test::kFailureButtons},
     {FileOperation::Write,
      "No access in writing to file <path>. The file could be partially wiped but still exists. "
      "Abort further wiping this file?",
-     kYesRetryAllBreak},
+     test::kFailureButtons},
     {FileOperation::Rename,
      "No access in wiping the name of file <path>. File name could change. Current name of the file is <current>. "
      "File content was wiped. Try to wipe other files in this folder and retry to wipe this file. "
      "Abort further wiping of the name of the file?",
-     kYesRetryAllBreak},
+     test::kFailureButtons},
     {FileOperation::Delete,
      "No access in logical erasing of file <path>. File content was successfully wiped. File name could change. "
      "Current name of the file is <current>. File still exists. Abort further attempts to logically erase the file?",
-     kYesRetryAllBreak},
+     test::kFailureButtons},
 };
 // clang-format on
 
@@ -265,7 +263,7 @@ TEST_F(WipeFolderFailureTest, ARemovalRetriedSucceeds)
               "No access in logical erasing of folder " + top +
                   "a/. Folder is empty. Folder name could change. Current name of the folder is " + current +
                   ". The folder still exists. Abort further attempts to logically erase the folder?");
-    EXPECT_EQ(port.messages()[0].buttons, kYesRetryAllBreak);
+    EXPECT_EQ(port.messages()[0].buttons, test::kFailureButtons);
     EXPECT_EQ(port.messages()[0].kind, MessageKind::Error);
 }
 
@@ -301,7 +299,7 @@ TEST_F(WipeFolderFailureTest, AFailedNameRoundEndsTheRenamingAndTheFolderIsStill
     EXPECT_EQ(run(FileOperation::Rename, FaultRepeat::FromThenOn), kWipeErrors);
     EXPECT_FALSE(test::exists(top));
     ASSERT_EQ(port.messages().size(), 1u) << "Yes to All silences the message for the run";
-    EXPECT_EQ(port.messages()[0].buttons, kYesRetryAllBreak);
+    EXPECT_EQ(port.messages()[0].buttons, test::kFailureButtons);
 }
 
 TEST_F(WipeFolderFailureTest, AReadOnlyFolderWhoseAttributesCannotBeClearedIsAskedAbout)
@@ -313,7 +311,7 @@ TEST_F(WipeFolderFailureTest, AReadOnlyFolderWhoseAttributesCannotBeClearedIsAsk
     EXPECT_EQ(run(FileOperation::SetAttributes, FaultRepeat::Once), kWipeErrors);
     EXPECT_FALSE(test::exists(top));
     ASSERT_EQ(port.messages().size(), 1u);
-    EXPECT_EQ(port.messages()[0].buttons, kYesRetryAllBreak);
+    EXPECT_EQ(port.messages()[0].buttons, test::kFailureButtons);
 }
 
 } // namespace
