@@ -1,5 +1,6 @@
-// Writes the small seed corpora of the fuzz targets: a few valid inputs and a few damaged
-// ones each. Run it from the repository root after a format change:
+// Writes the small seed corpora of the text and key-file fuzz targets: a few valid inputs
+// and a few damaged ones each (make_archive_fuzz_seeds writes those of the archive reader).
+// Run it from the repository root after a format change:
 //   build-fuzz/fuzz/make_fuzz_seeds fuzz/corpus
 
 #include <array>

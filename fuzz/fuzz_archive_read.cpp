@@ -2,8 +2,9 @@
 // header copies, the comment, both name-block copies, then every listed file record
 // (authenticated and, in a compressed archive, inflated) into an empty sink.
 //
-// The key is fixed (bytes i * 7 + 3, the key of the test archives the seed corpus comes
-// from), so that the seeds get past the MACs and the fuzzer explores what lies behind them.
+// The key is fixed (bytes i * 7 + 3, the key make_archive_fuzz_seeds writes the seed
+// archives under), so that the seeds get past the MACs and the fuzzer explores what lies
+// behind them.
 
 #include <array>
 #include <cstdint>

@@ -110,7 +110,7 @@ TEST_F(WipeAfterWritingTest, AConfirmedAbortWithoutErrorsNamesTheFile)
 {
     port.abortAtProgressCall(port.progressCalls() + 3); // headline, detail, the first block
     port.expectQuestion("", kButtonYes);
-    port.expectQuestion(kWipeAbortQuestion, kButtonBreak);
+    port.expectQuestion("Abort operation?", kButtonBreak);
     const WipeAfterWritingResult result = WipeAfterWriting(list, port, keys, {1, false, false});
     EXPECT_EQ(result.outcome, WipeAfterWritingOutcome::AbortedOnFile);
     EXPECT_EQ(WipeAfterWritingSummary(result),
@@ -120,13 +120,17 @@ TEST_F(WipeAfterWritingTest, AConfirmedAbortWithoutErrorsNamesTheFile)
 TEST_F(WipeAfterWritingTest, SkippedFilesMakeItFinishWithErrors)
 {
     port.expectQuestion("", kButtonYes);
-    port.expectQuestion(FileOpenFailureText(encrypted), kButtonYes);
+    port.expectQuestion("No access in opening file " + encrypted +
+                            ". The file was not wiped and not erased. Abort wiping this file?",
+                        kButtonYes);
     FaultGuard fault(FileOperation::Open, 1, EACCES);
     const WipeAfterWritingResult result = WipeAfterWriting(list, port, keys, {1, false, false});
     EXPECT_EQ(result.outcome, WipeAfterWritingOutcome::FinishedWithErrors);
     EXPECT_EQ(WipeAfterWritingSummary(result), "Wiping files proceeded with errors but was finished");
     EXPECT_EQ(test::readFile(encrypted), test::pattern(2000));
-    EXPECT_EQ(port.texts().back(), FileOpenFailureText(encrypted)) << "no success message";
+    EXPECT_EQ(port.texts().back(), "No access in opening file " + encrypted +
+                                       ". The file was not wiped and not erased. Abort wiping this file?")
+        << "no success message";
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "list/EntryList.h"
 #include "platform/FaultInjection.h"
 #include "wipe/WipeButton.h"
-#include "wipe/WipeMessages.h"
 #include "wipe/WipeRun.h"
 
 namespace zorv {
@@ -155,16 +154,18 @@ TEST_F(WipeButtonTest, AnAbortConfirmedOnAFileEndsTheRunWithItsPath)
         if (c.errorsBefore) {
             // The skipped file cannot be opened; the user skips it and presses Cancel meanwhile.
             fault.emplace(FileOperation::Open, 1, EACCES);
-            asked.expectQuestion(FileOpenFailureText(skipped), kButtonYes);
+            asked.expectQuestion("No access in opening file " + skipped +
+                                     ". The file was not wiped and not erased. Abort wiping this file?",
+                                 kButtonYes);
             asked.onQuestion = [&](const std::string& text) {
-                if (text != kWipeAbortQuestion && text.starts_with("No access")) {
+                if (text != "Abort operation?" && text.starts_with("No access")) {
                     asked.RequestAbort();
                 }
             };
         } else {
             asked.abortAtProgressCall(6); // start, start, detail, add, detail, add: the first file's block
         }
-        asked.expectQuestion(kWipeAbortQuestion, kButtonBreak);
+        asked.expectQuestion("Abort operation?", kButtonBreak);
 
         const WipeButtonResult result = RunWipeButton(chain, asked, keys, 1);
         EXPECT_EQ(result.outcome, WipeButtonOutcome::Aborted);
@@ -184,7 +185,7 @@ TEST_F(WipeButtonTest, NotConfirmingTheAbortLetsTheRunFinish)
     addTopFile(file, test::pattern(500));
     port.expectQuestion("", kButtonYes);
     port.abortAtProgressCall(4);
-    port.expectQuestion(kWipeAbortQuestion, kButtonNo);
+    port.expectQuestion("Abort operation?", kButtonNo);
     EXPECT_EQ(RunWipeButton(list, port, keys, 2).outcome, WipeButtonOutcome::Finished);
     EXPECT_FALSE(test::exists(file));
     EXPECT_EQ(port.texts().back(), "Wiping files with 2 rounds finished successfully");
@@ -204,7 +205,9 @@ TEST_F(WipeButtonTest, ErrorsAreSummedUpAndBreakSkipsTheFolders)
         chain.ChainAppend(kKindTopFile, gone, 2, 4, 0, 0);
         chain.ChainAppend(kKindTopFolder, empty + "/", 2, 0, 0, 0);
         asked.expectQuestion("", kButtonYes);
-        asked.expectQuestion(FileOpenFailureText(kept), answer);
+        asked.expectQuestion("No access in opening file " + kept +
+                                 ". The file was not wiped and not erased. Abort wiping this file?",
+                             answer);
 
         FaultGuard fault(FileOperation::Open, 1, EACCES);
         const WipeButtonResult result = RunWipeButton(chain, asked, keys, 1);

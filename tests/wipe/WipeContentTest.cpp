@@ -8,7 +8,6 @@
 #include "WipeTestSupport.h"
 #include "platform/FaultInjection.h"
 #include "wipe/WipeContent.h"
-#include "wipe/WipeMessages.h"
 
 namespace zorv {
 namespace {
@@ -130,7 +129,7 @@ TEST_F(WipeContentTest, TheAbortQuestionStopsOnBreakAndGoesOnOtherwise)
         test::WipePort asked;
         asked.ProgressStart("wipe", kSize);
         asked.abortAtProgressCall(2); // the progress after the first block
-        asked.expectQuestion(kWipeAbortQuestion, answer);
+        asked.expectQuestion("Abort operation?", answer);
 
         const ContentOutcome outcome = WipeFileContent(engine, asked, buffer, path, kSize, 1);
         ASSERT_EQ(asked.messages().size(), 1u);

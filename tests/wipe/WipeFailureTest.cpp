@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <stdexcept>
 
 #include "WipeTestSupport.h"
 #include "list/EntryList.h"
 #include "platform/FaultInjection.h"
-#include "wipe/WipeMessages.h"
 #include "wipe/WipeRun.h"
 
 namespace zorv {
@@ -23,6 +23,62 @@ enum class Left {
     Gone,
 };
 
+// The message each failing operation shows, word for word: <path> stands for the file's full
+// path, <current> for its folder joined with the name it has when the message is shown.
+struct FailureMessage {
+    FileOperation operation;
+    const char* text;
+    int buttons;
+};
+
+// clang-format off
+const FailureMessage kFileFailureMessages[] = {
+    {FileOperation::SetAttributes,
+     "No access in setting attributes of file <path>. Ignore this problem?",
+     test::kFailureButtons},
+    {FileOperation::Open,
+     "No access in opening file <path>. The file was not wiped and not erased. Abort wiping this file?",
+     test::kFailureButtons},
+    {FileOperation::Write,
+     "No access in writing to file <path>. The file could be partially wiped but still exists. "
+     "Abort further wiping this file?",
+     test::kFailureButtons},
+    {FileOperation::Rename,
+     "No access in wiping the name of file <path>. File name could change. Current name of the file is <current>. "
+     "File content was wiped. Try to wipe other files in this folder and retry to wipe this file. "
+     "Abort further wiping of the name of the file?",
+     test::kFailureButtons},
+    {FileOperation::Delete,
+     "No access in logical erasing of file <path>. File content was successfully wiped. File name could change. "
+     "Current name of the file is <current>. File still exists. Abort further attempts to logically erase the file?",
+     test::kFailureButtons},
+};
+// clang-format on
+
+const FailureMessage& fileFailureMessage(FileOperation operation)
+{
+    for (const FailureMessage& message : kFileFailureMessages) {
+        if (message.operation == operation) {
+            return message;
+        }
+    }
+    throw std::logic_error("no message for this operation");
+}
+
+std::string replaced(std::string text, const std::string& placeholder, const std::string& value)
+{
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+std::string spliced(const char* text, const std::string& path, const std::string& current)
+{
+    return replaced(replaced(text, "<path>", path), "<current>", current);
+}
+
 struct FailureCase {
     const char* name;
     FileOperation operation;
@@ -33,8 +89,6 @@ struct FailureCase {
     Left second;
     int flags;
     bool endedByBreak;
-    // The text of the one message shown, or how it begins.
-    std::string (*message)(const std::string& first, const std::string& folder);
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out)
@@ -62,28 +116,6 @@ protected:
     EntryList list;
 };
 
-std::string openText(const std::string& first, const std::string&)
-{
-    return FileOpenFailureText(first);
-}
-std::string writeText(const std::string& first, const std::string&)
-{
-    return FileWriteFailureText(first);
-}
-std::string attributesText(const std::string& first, const std::string&)
-{
-    return FileAttributesFailureText(first);
-}
-std::string nameText(const std::string& first, const std::string&)
-{
-    return FileNameFailureText(first, first);
-}
-std::string eraseText(const std::string& first, const std::string& folder)
-{
-    const std::string full = FileEraseFailureText(first, folder + "/");
-    return full.substr(0, full.find(". File still exists"));
-}
-
 TEST_P(WipeFailureTest, FilesFollowTheAnswers)
 {
     const FailureCase& c = GetParam();
@@ -100,9 +132,16 @@ TEST_P(WipeFailureTest, FilesFollowTheAnswers)
     for (const int answer : c.answers) {
         port.expectQuestion("", answer);
     }
-    if (c.disarmAtQuestion) {
-        port.onQuestion = [](const std::string&) { disarmFaults(); };
-    }
+    // The name the first file has while its message is read: a message about the name or the
+    // erasing shows it.
+    std::string currentName;
+    port.onQuestion = [&](const std::string&) {
+        const std::vector<std::string> names = test::namesIn(one);
+        currentName = names.size() == 1 ? one + "/" + names[0] : "";
+        if (c.disarmAtQuestion) {
+            disarmFaults();
+        }
+    };
 
     int flags = 0;
     bool endedByBreak = false;
@@ -118,8 +157,9 @@ TEST_P(WipeFailureTest, FilesFollowTheAnswers)
     EXPECT_TRUE(port.allQuestionsAsked());
     ASSERT_EQ(port.messages().size(), 1u);
     const test::WipePort::Message& message = port.messages()[0];
-    EXPECT_TRUE(message.text.starts_with(c.message(first, one))) << message.text;
-    EXPECT_EQ(message.buttons, test::kFailureButtons);
+    const FailureMessage& expected = fileFailureMessage(c.operation);
+    EXPECT_EQ(message.text, spliced(expected.text, first, currentName));
+    EXPECT_EQ(message.buttons, expected.buttons);
     EXPECT_EQ(message.kind, MessageKind::Error);
     EXPECT_EQ(whatIsLeft(one, ".first", original, 0), c.first);
     EXPECT_EQ(whatIsLeft(two, "second", original, 0), c.second);
@@ -141,36 +181,29 @@ constexpr FileOperation kAttributes = FileOperation::SetAttributes;
 INSTANTIATE_TEST_SUITE_P(
     Answers, WipeFailureTest,
     ::testing::Values(
-        FailureCase{"attributes retried", kAttributes, kOnce, {kRetry}, false, Left::Gone, Left::Gone, 0, false,
-                    attributesText},
+        FailureCase{"attributes retried", kAttributes, kOnce, {kRetry}, false, Left::Gone, Left::Gone, 0, false},
         FailureCase{"attributes ignored", kAttributes, kOnce, {kYes}, false, Left::Gone, Left::Gone, kWipeErrors,
-                    false, attributesText},
+                    false},
         FailureCase{"attributes break", kAttributes, kOnce, {kBreak}, false, Left::Intact, Left::Intact, kWipeErrors,
-                    true, attributesText},
-        FailureCase{"open retried", kOpen, kOnce, {kRetry}, false, Left::Gone, Left::Gone, 0, false, openText},
-        FailureCase{"open skipped", kOpen, kOnce, {kYes}, false, Left::Intact, Left::Gone, kWipeErrors, false,
-                    openText},
+                    true},
+        FailureCase{"open retried", kOpen, kOnce, {kRetry}, false, Left::Gone, Left::Gone, 0, false},
+        FailureCase{"open skipped", kOpen, kOnce, {kYes}, false, Left::Intact, Left::Gone, kWipeErrors, false},
         FailureCase{"open skipped for all", kOpen, kAlways, {kAll}, false, Left::Intact, Left::Intact, kWipeErrors,
-                    false, openText},
-        FailureCase{"open break", kOpen, kOnce, {kBreak}, false, Left::Intact, Left::Intact, kWipeErrors, true,
-                    openText},
-        FailureCase{"write retried", kWrite, kOnce, {kRetry}, false, Left::Gone, Left::Gone, 0, false, writeText},
-        FailureCase{"write skipped", kWrite, kOnce, {kYes}, false, Left::Intact, Left::Gone, kWipeErrors, false,
-                    writeText},
-        FailureCase{"rename retried", kRename, kAlways, {kRetry}, true, Left::Gone, Left::Gone, 0, false, nameText},
+                    false},
+        FailureCase{"open break", kOpen, kOnce, {kBreak}, false, Left::Intact, Left::Intact, kWipeErrors, true},
+        FailureCase{"write retried", kWrite, kOnce, {kRetry}, false, Left::Gone, Left::Gone, 0, false},
+        FailureCase{"write skipped", kWrite, kOnce, {kYes}, false, Left::Intact, Left::Gone, kWipeErrors, false},
+        FailureCase{"rename retried", kRename, kAlways, {kRetry}, true, Left::Gone, Left::Gone, 0, false},
         FailureCase{"rename given up, erased anyway", kRename, kAlways, {kYes}, true, Left::Gone, Left::Gone,
-                    kWipeErrors, false, nameText},
+                    kWipeErrors, false},
         FailureCase{"rename given up for all", kRename, kAlways, {kAll}, false, Left::Gone, Left::Gone, kWipeErrors,
-                    false, nameText},
-        FailureCase{"rename break", kRename, kAlways, {kBreak}, false, Left::Wiped, Left::Intact, kWipeErrors, true,
-                    nameText},
-        FailureCase{"erase retried", kDelete, kOnce, {kRetry}, false, Left::Gone, Left::Gone, 0, false, eraseText},
-        FailureCase{"erase given up", kDelete, kOnce, {kYes}, false, Left::Renamed, Left::Gone, kWipeErrors, false,
-                    eraseText},
+                    false},
+        FailureCase{"rename break", kRename, kAlways, {kBreak}, false, Left::Wiped, Left::Intact, kWipeErrors, true},
+        FailureCase{"erase retried", kDelete, kOnce, {kRetry}, false, Left::Gone, Left::Gone, 0, false},
+        FailureCase{"erase given up", kDelete, kOnce, {kYes}, false, Left::Renamed, Left::Gone, kWipeErrors, false},
         FailureCase{"erase given up for all", kDelete, kAlways, {kAll}, false, Left::Renamed, Left::Renamed,
-                    kWipeErrors, false, eraseText},
-        FailureCase{"erase break", kDelete, kOnce, {kBreak}, false, Left::Renamed, Left::Intact, kWipeErrors, true,
-                    eraseText}),
+                    kWipeErrors, false},
+        FailureCase{"erase break", kDelete, kOnce, {kBreak}, false, Left::Renamed, Left::Intact, kWipeErrors, true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
@@ -214,15 +247,24 @@ protected:
 
 TEST_F(WipeFolderFailureTest, ARemovalRetriedSucceeds)
 {
+    // a/ has its random name when the message is shown; b/ is not touched before.
+    std::string current;
+    port.onQuestion = [&](const std::string&) {
+        for (const std::string& name : test::namesIn(top)) {
+            current = name == "b" ? current : top + name;
+        }
+    };
     port.expectQuestion("", kButtonRetry);
     EXPECT_EQ(run(FileOperation::RemoveFolder, FaultRepeat::Once), 0);
     EXPECT_FALSE(test::exists(top));
     ASSERT_EQ(port.messages().size(), 1u);
-    const std::string& text = port.messages()[0].text;
-    const std::string expectedStart = FolderRemoveFailureText(top + "a/", top);
-    EXPECT_TRUE(text.starts_with(expectedStart.substr(0, expectedStart.find(". The folder still exists")))) << text;
-    EXPECT_TRUE(text.ends_with(". The folder still exists. Abort further attempts to logically erase the folder?"));
+    EXPECT_EQ(current.size(), top.size() + 1) << current;
+    EXPECT_EQ(port.messages()[0].text,
+              "No access in logical erasing of folder " + top +
+                  "a/. Folder is empty. Folder name could change. Current name of the folder is " + current +
+                  ". The folder still exists. Abort further attempts to logically erase the folder?");
     EXPECT_EQ(port.messages()[0].buttons, test::kFailureButtons);
+    EXPECT_EQ(port.messages()[0].kind, MessageKind::Error);
 }
 
 TEST_F(WipeFolderFailureTest, AFolderNotRemovedKeepsItsParent)
@@ -249,18 +291,27 @@ TEST_F(WipeFolderFailureTest, BreakEndsTheFolderPassAtOnce)
 
 TEST_F(WipeFolderFailureTest, AFailedNameRoundEndsTheRenamingAndTheFolderIsStillRemoved)
 {
-    port.expectQuestion(FolderNameFailureText(top + "a/", top + "a"), kButtonYesToAll);
+    port.expectQuestion("No access in wiping the name of folder " + top +
+                            "a/. Folder name could change. Current name of the folder is " + top +
+                            "a. Folder is empty. Try to erase other files/folders in this folder and retry to wipe "
+                            "this folder. Abort further wiping of the name of the folder?",
+                        kButtonYesToAll);
     EXPECT_EQ(run(FileOperation::Rename, FaultRepeat::FromThenOn), kWipeErrors);
     EXPECT_FALSE(test::exists(top));
-    EXPECT_EQ(port.messages().size(), 1u) << "Yes to All silences the message for the run";
+    ASSERT_EQ(port.messages().size(), 1u) << "Yes to All silences the message for the run";
+    EXPECT_EQ(port.messages()[0].buttons, test::kFailureButtons);
 }
 
 TEST_F(WipeFolderFailureTest, AReadOnlyFolderWhoseAttributesCannotBeClearedIsAskedAbout)
 {
     ASSERT_EQ(::chmod((top + "a").c_str(), 0555), 0);
-    port.expectQuestion(FolderAttributesFailureText(top + "a/"), kButtonYes);
+    port.expectQuestion("No access in setting attributes of folder " + top +
+                            "a/ when erasing the folder. Folder is empty. Ignore this problem?",
+                        kButtonYes);
     EXPECT_EQ(run(FileOperation::SetAttributes, FaultRepeat::Once), kWipeErrors);
     EXPECT_FALSE(test::exists(top));
+    ASSERT_EQ(port.messages().size(), 1u);
+    EXPECT_EQ(port.messages()[0].buttons, test::kFailureButtons);
 }
 
 } // namespace

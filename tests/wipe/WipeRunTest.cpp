@@ -10,7 +10,6 @@
 #include "platform/FaultInjection.h"
 #include "wipe/RandomName.h"
 #include "wipe/WipeContent.h"
-#include "wipe/WipeMessages.h"
 #include "wipe/WipeName.h"
 #include "wipe/WipeRun.h"
 
@@ -106,7 +105,10 @@ TEST_F(WipeRunTest, ThirtyFiveRoundsOverwriteAndRenameThirtyFiveTimesKeepingTheN
     EXPECT_EQ(test::readFile(disk.file(left[0])), test::keystream(reference, kSize));
 
     ASSERT_EQ(port.messages().size(), 1u);
-    EXPECT_EQ(port.messages()[0].text, FileEraseFailureText(path, disk.path() + "/" + left[0]));
+    EXPECT_EQ(port.messages()[0].text,
+              "No access in logical erasing of file " + path +
+                  ". File content was successfully wiped. File name could change. Current name of the file is " +
+                  disk.file(left[0]) + ". File still exists. Abort further attempts to logically erase the file?");
     EXPECT_EQ(port.messages()[0].buttons, test::kFailureButtons);
     EXPECT_EQ(port.messages()[0].kind, MessageKind::Error);
 }
@@ -197,14 +199,19 @@ TEST_F(WipeRunTest, RetryAfterAFailedNameRoundRepeatsThatRound)
     addFile(path, "content", kStateSelected, kKindTopFile);
     // While the user reads the message the renaming starts to work; the delete fails once
     // afterwards, so what became of the name can be seen.
+    const std::string nameFailure =
+        "No access in wiping the name of file " + path + ". File name could change. Current name of the file is " +
+        path +
+        ". File content was wiped. Try to wipe other files in this folder and retry to wipe this file. Abort further "
+        "wiping of the name of the file?";
     port.onQuestion = [&](const std::string& text) {
-        if (text == FileNameFailureText(path, path)) {
+        if (text == nameFailure) {
             disarmFaults();
             startCountingFileOperations();
             armFault(FileOperation::Delete, 1, EACCES);
         }
     };
-    port.expectQuestion(FileNameFailureText(path, path), kButtonRetry);
+    port.expectQuestion(nameFailure, kButtonRetry);
     port.expectQuestion("", kButtonYes);
 
     FaultGuard fault(FileOperation::Rename, 1, EACCES, FaultRepeat::FromThenOn);

@@ -8,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "wipe/RandomName.h"
-
 namespace zorv::test {
 
 std::vector<std::string> WipePort::texts() const
@@ -91,7 +89,7 @@ bool exists(const std::string& path)
 bool fromAlphabet(const std::string& name)
 {
     return std::all_of(name.begin(), name.end(),
-                       [](char c) { return kRandomNameAlphabet.find(c) != std::string_view::npos; });
+                       [](char c) { return kNameAlphabet.find(c) != std::string_view::npos; });
 }
 
 } // namespace zorv::test

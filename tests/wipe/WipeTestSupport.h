@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TemporaryFolder.h"
@@ -54,7 +55,10 @@ std::string makeFolder(const std::string& path);
 // The names in a folder, sorted; empty when it cannot be listed.
 std::vector<std::string> namesIn(const std::string& folder);
 bool exists(const std::string& path);
-// Every character of name is one of the random-name alphabet.
+// The 58 characters, in order, that wiped names are drawn from, written out here so that the
+// tests do not take them from the code under test.
+inline constexpr std::string_view kNameAlphabet = "!#$%&'()+,-0123456789;=@abcdefghijklmnopqrstuvwxyz[]^_`}{~";
+// Every character of name is one of kNameAlphabet.
 bool fromAlphabet(const std::string& name);
 
 } // namespace zorv::test
