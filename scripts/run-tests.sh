@@ -11,6 +11,8 @@ scripts/setup-debian.sh
 
 build_dir=build
 cmake_options=(-DZORV_WERROR=ON)
+# A compiler cache, where the machine has one, makes rebuilds of unchanged sources cheap.
+command -v ccache >/dev/null 2>&1 && cmake_options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [[ "${1:-}" == "--sanitize" ]]; then
     build_dir=build-asan
     cmake_options+=(-DZORV_SANITIZE=ON -DZORV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
