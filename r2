@@ -1,1 +1,0 @@
-modal exit=0
