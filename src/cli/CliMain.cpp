@@ -116,12 +116,9 @@ std::optional<TerminalPolicy> policyFrom(const ParsedArgs& args, TerminalFacts t
 
 } // namespace
 
-int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-           TerminalFacts terminal)
+int RunCommandLine(const CommandRegistry& registry, const std::vector<std::string>& args, std::istream& in,
+                   std::ostream& out, std::ostream& err, TerminalFacts terminal)
 {
-    CommandRegistry registry;
-    RegisterAllCommands(registry);
-
     if (args.empty())
         return usageError(err, "no command given", "");
     if (isHelpWord(args[0])) {

@@ -6,6 +6,8 @@
 
 namespace zorv::cli {
 
+class CommandRegistry;
+
 struct TerminalFacts {
     bool inputIsTerminal = false;
     bool errorIsTerminal = false;
@@ -18,5 +20,10 @@ struct TerminalFacts {
 // command and returns the exit status. Tests call it with string streams.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
            TerminalFacts terminal);
+
+// The same for a program that offers only some of the commands (the decrypting stub offers
+// the reading ones).
+int RunCommandLine(const CommandRegistry& registry, const std::vector<std::string>& args, std::istream& in,
+                   std::ostream& out, std::ostream& err, TerminalFacts terminal);
 
 } // namespace zorv::cli

@@ -1,3 +1,4 @@
+#include "cli/CliMain.h"
 #include "cli/CommandGroups.h"
 #include "cli/CommandRegistry.h"
 
@@ -12,6 +13,14 @@ void RegisterAllCommands(CommandRegistry& registry)
     RegisterExtractCommands(registry);
     RegisterKeyCommands(registry);
     RegisterWipeCommand(registry);
+}
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           TerminalFacts terminal)
+{
+    CommandRegistry registry;
+    RegisterAllCommands(registry);
+    return RunCommandLine(registry, args, in, out, err, terminal);
 }
 
 } // namespace zorv::cli

@@ -86,6 +86,22 @@ std::error_code setReadOnlyArchive(const std::string& path)
     return setAttributes(path, kAttributeReadOnly | kAttributeArchive);
 }
 
+std::error_code makeRunnable(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return lastSystemError();
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {};
+    }
+    // Whoever may read the file may run it.
+    const mode_t mode = status.st_mode & 07777;
+    const mode_t execute = ((mode & S_IRUSR) ? S_IXUSR : 0) | ((mode & S_IRGRP) ? S_IXGRP : 0) |
+                           ((mode & S_IROTH) ? S_IXOTH : 0);
+    return changeMode(path, status, mode | execute);
+}
+
 std::error_code clearProtectiveAttributes(const std::string& path)
 {
     if (auto fault = plannedFault(FileOperation::SetAttributes)) {

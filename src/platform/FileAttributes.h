@@ -38,6 +38,9 @@ std::error_code setAttributes(const std::string& path, std::int32_t attributes);
 
 // What finished archive volumes and key files get: read-only plus archive.
 std::error_code setReadOnlyArchive(const std::string& path);
+// Gives execute permission to whoever may read the file (a self-decrypting archive is a
+// program). Not part of the fault seam: it never decides what an operation does.
+std::error_code makeRunnable(const std::string& path);
 
 // Before a file is overwritten, renamed or deleted: when it is read-only the owner gets
 // write permission back; a file without protective attributes is left untouched.

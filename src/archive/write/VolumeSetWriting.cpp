@@ -122,6 +122,10 @@ VolumeCloseResult VolumeSet::VolumeFinalize(int slot)
     if (result != VolumeCloseResult::HeaderWriteFailed) {
         for (std::int32_t n = 0; n < s.volumeCount; ++n)
             (void)setReadOnlyArchive(VolumeName(s.baseName, n));
+        // A self-decrypting archive's main file is its decrypting program: it must run
+        // after a download or a copy, without a chmod.
+        if (m_shared.writingSelfDecrypting)
+            (void)makeRunnable(s.baseName);
     }
     return result;
 }

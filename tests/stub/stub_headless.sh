@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Self-decrypting archives made by zorv-cli run from a terminal: the stub has its exact
+# length, the archive's main file is executable, extraction gives the files back byte for
+# byte (one and three volumes, compressed and not), and a wrong key fails with status 2.
+set -euo pipefail
+cli=$1
+stub=$2
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+
+length=$(stat -c %s "$stub")
+[[ $length -eq 745020 ]] || { echo "the stub is $length bytes, not 745020" >&2; exit 1; }
+
+mkdir -p "$work/src/docs/deeper"
+printf 'first file\n' > "$work/src/docs/a.txt"
+head -c 1500000 /dev/urandom > "$work/src/docs/deeper/random.bin"
+seq 1 100000 > "$work/src/docs/deeper/numbers.txt"
+printf 'correct horse\n' > "$work/keys"
+printf 'wrong horse\n' > "$work/wrong"
+
+for volume_size in none 900KB; do
+    for compress in "" "-c"; do
+        rm -rf "$work/out" "$work"/arch.exe*
+        "$cli" create -q $compress -v "$volume_size" --stub "$stub" --key-fd 3 "$work/arch.exe" "$work/src/docs" \
+            3< "$work/keys"
+        [[ -x "$work/arch.exe" ]] || { echo "the archive is not executable" >&2; exit 1; }
+        if [[ $volume_size != none && ! -e "$work/arch.exe2" ]]; then
+            echo "expected three volumes" >&2
+            exit 1
+        fi
+        "$work/arch.exe" --extract --to "$work/out" --key-fd 3 -q 3< "$work/keys"
+        diff -r "$work/src/docs" "$work/out/docs"
+        "$work/arch.exe" --list --key-fd 3 3< "$work/keys" | grep -q "numbers.txt"
+        status=0
+        "$work/arch.exe" --verify --key-fd 3 -q 3< "$work/wrong" 2>/dev/null || status=$?
+        [[ $status -eq 2 ]] || { echo "a wrong key gave status $status, not 2" >&2; exit 1; }
+    done
+done
+"$work/arch.exe" --help | grep -q -- "--extract"
