@@ -97,8 +97,8 @@ std::error_code makeRunnable(const std::string& path)
     }
     // Whoever may read the file may run it.
     const mode_t mode = status.st_mode & 07777;
-    const mode_t execute = ((mode & S_IRUSR) ? S_IXUSR : 0) | ((mode & S_IRGRP) ? S_IXGRP : 0) |
-                           ((mode & S_IROTH) ? S_IXOTH : 0);
+    const mode_t execute =
+        ((mode & S_IRUSR) ? S_IXUSR : 0) | ((mode & S_IRGRP) ? S_IXGRP : 0) | ((mode & S_IROTH) ? S_IXOTH : 0);
     return changeMode(path, status, mode | execute);
 }
 
