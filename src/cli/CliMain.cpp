@@ -9,6 +9,8 @@
 #include "cli/KeyPrompt.h"
 #include "interaction/TerminalInteraction.h"
 #include "operations/ApplicationContext.h"
+#include "operations/ProgramSeal.h"
+#include "platform/Paths.h"
 
 namespace zorv::cli {
 
@@ -162,6 +164,11 @@ int RunCommandLine(const CommandRegistry& registry, const std::vector<std::strin
 
     TerminalInteraction interaction(in, err, *policy);
     ApplicationContext app(interaction);
+    // A self-decrypting archive takes the stub this program carries, when it carries one.
+    if (const Result<std::string> self = ownExecutablePath()) {
+        if (const std::optional<ProgramSeal> seal = ReadProgramSeal(*self))
+            app.setStub(StubOf(*self, *seal));
+    }
     std::unique_ptr<KeyPrompt> keyPrompt;
     if (terminal.keyPromptOnTerminal)
         keyPrompt = std::make_unique<TerminalKeyPrompt>();

@@ -37,3 +37,9 @@ for volume_size in none 900KB; do
     done
 done
 "$work/arch.exe" --help | grep -q -- "--extract"
+
+# The tool carries the stub itself: no --stub needed.
+rm -rf "$work/out" "$work"/arch.exe*
+"$cli" create -q --key-fd 3 "$work/arch.exe" "$work/src/docs" 3< "$work/keys"
+"$work/arch.exe" --extract --to "$work/out" --key-fd 3 -q 3< "$work/keys"
+diff -r "$work/src/docs" "$work/out/docs"
