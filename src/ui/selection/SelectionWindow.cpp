@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -206,12 +205,10 @@ void SelectionWindow::connectControls()
     connect(m_finishButton, &QPushButton::clicked, this, &SelectionWindow::finish);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { navigate(m_list->indexOfTopLevelItem(item)); });
-    m_list->installEventFilter(this);
-
-    auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), this);
-    connect(insert, &QShortcut::activated, this, &SelectionWindow::chooseNewLocation);
-    auto* addAllKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), this);
-    connect(addAllKey, &QShortcut::activated, this, &SelectionWindow::addAll);
+    // Insert and Ctrl+Space work wherever the focus is; buttons and the list would take
+    // Ctrl+Space for themselves.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
 }
 
 void SelectionWindow::showModal()
@@ -331,8 +328,8 @@ void SelectionWindow::chooseNewLocation()
 void SelectionWindow::addSelected()
 {
     std::vector<int> rows;
-    for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+    for (QTreeWidgetItem* item : m_list->selectedItems())
+        rows.push_back(m_list->indexOfTopLevelItem(item));
     std::sort(rows.begin(), rows.end());
     addRows(rows);
 }
@@ -393,6 +390,15 @@ bool SelectionWindow::handleListKey(QKeyEvent* event)
         addSelected();
         return true;
     }
+    return false;
+}
+
+bool SelectionWindow::handleWindowKey(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        chooseNewLocation();
+        return true;
+    }
     if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
         addAll();
         return true;
@@ -402,16 +408,22 @@ bool SelectionWindow::handleListKey(QKeyEvent* event)
 
 bool SelectionWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list) {
-        // The list would take Space and Ctrl+Space as selection keys before any shortcut sees them.
-        if (event->type() == QEvent::ShortcutOverride) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
-                event->accept();
-                return true;
-            }
-        }
-        if (event->type() == QEvent::KeyPress && handleListKey(static_cast<QKeyEvent*>(event)))
+    // Enter in a field applies it and goes no further: the dialog would also press its
+    // default button.
+    if ((watched == m_locationField || watched == m_filterField) && event->type() == QEvent::KeyPress &&
+        isEnterKey(static_cast<QKeyEvent*>(event))) {
+        if (watched == m_locationField)
+            applyLocationField();
+        else
+            applyFilterField();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleWindowKey(key))
+            return true;
+        // The list would take Space as a selection key.
+        if (watched == m_list && handleListKey(key))
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -78,6 +78,7 @@ private:
     void addRows(const std::vector<int>& rows);
     bool memoryTest();
     bool handleListKey(QKeyEvent* event);
+    bool handleWindowKey(QKeyEvent* event);
 
     ApplicationContext& m_context;
     FolderPicker m_folderPicker;

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "interaction/Interaction.h"
@@ -47,6 +46,12 @@ QString configFolderForHelp()
     return text;
 }
 
+bool isEnterKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+           (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
+}
+
 QString programLocation()
 {
     const Result<std::string> path = ownExecutablePath();
@@ -56,7 +61,7 @@ QString programLocation()
 } // namespace
 
 AboutWindow::AboutWindow(ApplicationContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_startFolderFile(StartFolderFilePath())
+    : QDialog(parent), m_context(context), m_startFolderFile(StartFolderFilePath()), m_documentFolder(documentFolder())
 {
     setModal(true);
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -67,7 +72,6 @@ AboutWindow::AboutWindow(ApplicationContext& context, QWidget* parent)
     buildLayout();
     describeControls();
 
-    connect(m_folderField, &QLineEdit::returnPressed, this, [this] { applyFolderField(); });
     connect(m_browseButton, &QPushButton::clicked, this, &AboutWindow::chooseFolder);
     for (std::size_t i = 0; i < kDocumentButtons.size(); ++i) {
         const char* fileName = kDocumentButtons[i].fileName;
@@ -75,8 +79,9 @@ AboutWindow::AboutWindow(ApplicationContext& context, QWidget* parent)
     }
     connect(m_webLink, &QLabel::linkActivated, this, [this](const QString& link) { m_urlOpener(QUrl(link)); });
     connect(m_closeButton, &QPushButton::clicked, this, &AboutWindow::closeApplyingChange);
-    auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), this);
-    connect(insert, &QShortcut::activated, this, &AboutWindow::chooseFolder);
+    // Insert opens the folder browser wherever the focus is.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
 }
 
 void AboutWindow::buildLayout()
@@ -206,7 +211,7 @@ void AboutWindow::chooseFolder()
 
 void AboutWindow::openDocument(const char* fileName)
 {
-    const QString path = documentFolder() + QString::fromLatin1(fileName);
+    const QString path = m_documentFolder + QString::fromLatin1(fileName);
     if (!QFileInfo(path).isFile()) {
         m_context.port().ShowMessageBox(DocumentMissingText(path.toStdString()), kButtonOk, MessageKind::Error);
         return;
@@ -220,6 +225,24 @@ void AboutWindow::closeApplyingChange()
     if (m_folderField->text() != QString::fromStdString(m_context.defaultFolder()))
         applyFolderField();
     accept();
+}
+
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the field applies it and goes no further: the dialog would also press its
+    // default button.
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_folderField && isEnterKey(key)) {
+        applyFolderField();
+        return true;
+    }
+    if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+        chooseFolder();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event)

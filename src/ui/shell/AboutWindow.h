@@ -33,6 +33,8 @@ public:
 
     void setFolderPicker(FolderPicker picker) { m_folderPicker = std::move(picker); }
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    // Where the documents are read from (documentFolder() unless a test says otherwise).
+    void setDocumentFolder(QString folder) { m_documentFolder = std::move(folder); }
     // Where the default folder is kept (start-folder.txt in the configuration folder).
     void setStartFolderFile(std::string path) { m_startFolderFile = std::move(path); }
 
@@ -48,6 +50,7 @@ signals:
     void defaultFolderChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -63,6 +66,7 @@ private:
 
     ApplicationContext& m_context;
     std::string m_startFolderFile;
+    QString m_documentFolder;
     FolderPicker m_folderPicker;
     UrlOpener m_urlOpener;
 

@@ -1,0 +1,121 @@
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+#include "WindowDriver.h"
+#include "interaction/ScriptedInteraction.h"
+#include "list/SelectionEntry.h"
+#include "operations/ApplicationContext.h"
+#include "operations/SavedKeysAtStartUp.h"
+#include "ui/main/MainWindow.h"
+#include "ui/selection/SelectionWindow.h"
+#include "ui/shell/AboutWindow.h"
+#include "ui/shell/StartUp.h"
+#include "ui/shell/TerminationSignals.h"
+
+namespace zorv {
+namespace {
+
+using test::onNextModal;
+using test::ScopedEnvironment;
+using test::TemporaryFolder;
+
+// A configuration folder with a start-folder.txt and a saved-keys.txt naming one key file.
+class StartUpTest : public ::testing::Test {
+protected:
+    StartUpTest() : m_config("XDG_CONFIG_HOME", m_folder.path() + "/config")
+    {
+        m_port.onUnexpected = [](const std::string& problem) { ADD_FAILURE() << problem; };
+        ::mkdir(documents().c_str(), 0700);
+        m_keyFile = m_folder.writeFile("key.txt", "key text");
+        m_files = DefaultStartUpFiles();
+        std::ofstream(m_files.startFolder, std::ios::binary) << documents() << "\r\n";
+        std::ofstream(m_files.savedKeys, std::ios::binary) << m_keyFile << "\r\n";
+    }
+
+    std::string documents() const { return m_folder.path() + "/documents"; }
+
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_config;
+    ScriptedInteraction m_port;
+    ApplicationContext m_context{m_port};
+    std::string m_keyFile;
+    StartUpFiles m_files;
+};
+
+TEST_F(StartUpTest, OffersTheSavedKeysThenSetsTheDefaultFolderAndShowsTheMainWindow)
+{
+    EXPECT_EQ(m_files.savedKeys, m_folder.path() + "/config/zorv-ds/saved-keys.txt");
+    m_port.expectQuestion(kSavedKeysQuestion, kButtonOk);
+    StartUp startUp(*qApp, m_context, m_files);
+    ASSERT_TRUE(startUp.run());
+
+    EXPECT_TRUE(m_port.allQuestionsAsked());
+    EXPECT_TRUE(startUp.mainWindow().isVisible());
+    ASSERT_NE(m_context.list().head(), nullptr);
+    EXPECT_EQ(m_context.list().head()->path(), m_keyFile);
+    EXPECT_TRUE(m_context.savedKeysListed());
+    EXPECT_EQ(m_context.wipeRounds(), 10);
+    EXPECT_EQ(m_context.defaultFolder(), documents());
+    EXPECT_EQ(m_context.defaultArchiveName(), documents() + "/arch1");
+    EXPECT_EQ(startUp.selectionWindow().location(), documents());
+    EXPECT_EQ(QApplication::applicationDisplayName(), "ZORV Data Security");
+
+    ShutDown(m_context);
+    EXPECT_TRUE(m_context.list().empty());
+    EXPECT_TRUE(m_context.defaultArchiveName().empty());
+    const ZorvState cipher = m_context.cipher().State();
+    EXPECT_TRUE(std::all_of(cipher.P.begin(), cipher.P.end(), [](std::uint8_t byte) { return byte == 0; }));
+    const auto key = m_context.keys().KeyAccumulator();
+    EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](std::uint8_t byte) { return byte == 0; }));
+}
+
+TEST_F(StartUpTest, TheMainWindowOpensTheSelectionAndAboutWindows)
+{
+    m_port.expectQuestion(kSavedKeysQuestion, kButtonCancel);
+    StartUp startUp(*qApp, m_context, m_files);
+    ASSERT_TRUE(startUp.run());
+    EXPECT_TRUE(m_context.list().empty());
+
+    QWidget* opened = nullptr;
+    onNextModal([&opened](QWidget* modal) {
+        opened = modal;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    emit startUp.mainWindow().selectionWindowRequested();
+    EXPECT_EQ(opened, &startUp.selectionWindow());
+
+    onNextModal([&opened](QWidget* modal) {
+        opened = modal;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    emit startUp.mainWindow().aboutWindowRequested();
+    EXPECT_EQ(opened, &startUp.aboutWindow());
+    startUp.mainWindow().close();
+}
+
+TEST(TerminationSignals, ASignalReachesTheHandlerOnTheEventLoop)
+{
+    std::vector<int> received;
+    {
+        TerminationSignals forwarding([&received](int signalNumber) { received.push_back(signalNumber); });
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        const QDeadlineTimer deadline(5000);
+        while (received.size() < 2 && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP}));
+}
+
+} // namespace
+} // namespace zorv
