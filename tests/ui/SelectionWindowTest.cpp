@@ -158,7 +158,13 @@ TEST_F(SelectionWindowTest, AddsAFileAFolderAndAFolderAroundAnEarlierEntry)
 
 TEST_F(SelectionWindowTest, AddAllTakesEveryLineButTheParent)
 {
-    session([this] { QTest::keyClick(&list(), Qt::Key_Space, Qt::ControlModifier); });
+    session([this] {
+        QTest::keyClick(&list(), Qt::Key_Space, Qt::ControlModifier);
+        // Enter presses the focused button, here Finish.
+        m_window.finishButton()->setFocus();
+        QTest::keyClick(m_window.finishButton(), Qt::Key_Return);
+        EXPECT_FALSE(m_window.isVisible());
+    });
     EXPECT_EQ(listedEntries(m_context.list()).size(), 4u);
     // The location and the filter stay for the next opening.
     session([this] { EXPECT_EQ(m_window.location(), data()); });

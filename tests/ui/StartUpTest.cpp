@@ -68,7 +68,7 @@ TEST_F(StartUpTest, OffersTheSavedKeysThenSetsTheDefaultFolderAndShowsTheMainWin
     EXPECT_EQ(m_context.defaultFolder(), documents());
     EXPECT_EQ(m_context.defaultArchiveName(), documents() + "/arch1");
     EXPECT_EQ(startUp.selectionWindow().location(), documents());
-    EXPECT_EQ(QApplication::applicationDisplayName(), "ZORV Data Security");
+    EXPECT_EQ(QApplication::applicationName(), "zorv-ds");
 
     ShutDown(m_context);
     EXPECT_TRUE(m_context.list().empty());

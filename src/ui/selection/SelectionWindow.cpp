@@ -26,6 +26,7 @@
 #include "platform/FileSystem.h"
 #include "ui/WindowPlacement.h"
 #include "ui/shell/ControlHelp.h"
+#include "ui/shell/DialogKeys.h"
 #include "ui/shell/ShellTexts.h"
 
 namespace zorv {
@@ -61,12 +62,6 @@ int compareNamesInLocale(std::string_view a, std::string_view b)
     return order != 0 ? order : a.compare(b);
 }
 
-bool isEnterKey(const QKeyEvent* event)
-{
-    return (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
-           (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
-}
-
 } // namespace
 
 SelectionWindow::SelectionWindow(ApplicationContext& context, QWidget* parent)
@@ -79,6 +74,7 @@ SelectionWindow::SelectionWindow(ApplicationContext& context, QWidget* parent)
     };
     buildLayout();
     buildMenu();
+    pressOnlyFocusedButtonOnEnter(*this);
     describeControls();
     connectControls();
 }

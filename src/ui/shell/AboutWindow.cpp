@@ -20,6 +20,7 @@
 #include "platform/Paths.h"
 #include "ui/WindowPlacement.h"
 #include "ui/shell/ControlHelp.h"
+#include "ui/shell/DialogKeys.h"
 #include "ui/shell/Documents.h"
 #include "ui/shell/MakerAddress.h"
 #include "ui/shell/ShellTexts.h"
@@ -46,12 +47,6 @@ QString configFolderForHelp()
     return text;
 }
 
-bool isEnterKey(const QKeyEvent* event)
-{
-    return (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
-           (event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier);
-}
-
 QString programLocation()
 {
     const Result<std::string> path = ownExecutablePath();
@@ -71,6 +66,7 @@ AboutWindow::AboutWindow(ApplicationContext& context, QWidget* parent)
     m_urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     buildLayout();
     describeControls();
+    pressOnlyFocusedButtonOnEnter(*this);
 
     connect(m_browseButton, &QPushButton::clicked, this, &AboutWindow::chooseFolder);
     for (std::size_t i = 0; i < kDocumentButtons.size(); ++i) {

@@ -19,7 +19,6 @@ namespace zorv {
 
 namespace {
 
-constexpr const char* kApplicationTitle = "ZORV Data Security";
 constexpr std::size_t kProbeCharacters = 2000;
 
 } // namespace
@@ -52,8 +51,10 @@ bool StartUp::run()
 
 void StartUp::setTitle()
 {
+    // The title the desktop shows for the program is the main window's; a display name here
+    // would be appended to the caption of every window.
     QApplication::setApplicationName(QStringLiteral("zorv-ds"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorv-ds"));
 }
 
 void StartUp::createWindows()
