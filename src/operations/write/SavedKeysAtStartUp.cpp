@@ -7,7 +7,6 @@
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "keys/KeySet.h"
-#include "keys/files/KeyFileWipe.h"
 #include "keys/files/SavedKeysList.h"
 #include "list/EntryList.h"
 #include "list/SelectionEntry.h"
@@ -16,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
+#include "platform/SecureWipe.h"
 #include "wipe/WipeContent.h"
 #include "wipe/WipeName.h"
 
@@ -39,8 +39,8 @@ public:
     explicit ListFileReader(const std::string& path) { m_opened = !m_file.open(path, OpenMode::Read); }
     ~ListFileReader()
     {
-        keyfile_detail::wipe(m_pending);
-        keyfile_detail::wipe(m_line);
+        WipeString(m_pending);
+        WipeString(m_line);
     }
     ListFileReader(const ListFileReader&) = delete;
     ListFileReader& operator=(const ListFileReader&) = delete;
@@ -73,7 +73,7 @@ public:
 private:
     void takeLine(std::size_t end, std::size_t next)
     {
-        keyfile_detail::wipe(m_line);
+        WipeString(m_line);
         m_line.assign(m_pending, 0, end);
         if (!m_line.empty() && m_line.back() == '\r')
             m_line.pop_back();
