@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <QCollator>
 #include <QFileDialog>
@@ -184,7 +185,7 @@ void SelectionWindow::describeControls()
     setControlHelp(*m_finishButton, port,
                    {QString::fromLatin1(kFinishCaption), QStringLiteral("Back to the main window (Esc)"),
                     QStringLiteral("Closes this window and returns to the main list.")});
-    setControlHelp(*m_statusLine, port, {QStringLiteral("Status line"), QString(), QString()});
+    setControlHelp(*m_statusLine, port, {QString::fromLatin1(kStatusLineText), QString(), QString()});
 }
 
 void SelectionWindow::connectControls()
@@ -222,17 +223,24 @@ QStringList SelectionWindow::shownNames() const
     return names;
 }
 
-void SelectionWindow::refresh()
+void SelectionWindow::moveTo(std::string folder)
 {
-    const std::string previous = m_location;
+    std::string previous = std::exchange(m_location, std::move(folder));
+    if (!refresh()) {
+        m_location = std::move(previous);
+        m_locationField->setText(QString::fromStdString(m_location));
+    }
+}
+
+bool SelectionWindow::refresh()
+{
     try {
         m_lines = BuildBrowseList(m_location, m_filterField->text().toStdString(), compareNamesInLocale);
     } catch (const std::bad_alloc&) {
-        m_location = previous;
         m_lines.clear();
         m_list->clear();
         m_context.port().ShowMessageBox(kBrowsingOutOfMemory, kButtonOk, MessageKind::Error);
-        return;
+        return false;
     }
     m_locationField->setText(QString::fromStdString(m_location));
 
@@ -256,6 +264,7 @@ void SelectionWindow::refresh()
     m_list->scrollToTop();
     if (!items.isEmpty())
         m_list->setCurrentItem(items.first(), 0, QItemSelectionModel::NoUpdate);
+    return true;
 }
 
 void SelectionWindow::navigate(int row)
@@ -271,8 +280,7 @@ void SelectionWindow::navigate(int row)
         return;
     case BrowseLineType::Parent: {
         const std::string left = m_location.substr(m_location.find_last_of('/') + 1);
-        m_location = ParentFolder(m_location);
-        refresh();
+        moveTo(ParentFolder(m_location));
         // Back on the folder just left, so that the way down again is one key.
         const auto found = std::find_if(m_lines.begin(), m_lines.end(), [&left](const BrowseLine& each) {
             return each.type == BrowseLineType::Folder && each.name == left;
@@ -283,8 +291,7 @@ void SelectionWindow::navigate(int row)
         return;
     }
     case BrowseLineType::Folder:
-        m_location = FolderJoin(m_location, line.name);
-        refresh();
+        moveTo(FolderJoin(m_location, line.name));
         return;
     }
 }
@@ -293,8 +300,7 @@ void SelectionWindow::applyLocationField()
 {
     const std::optional<std::string> folder = NormaliseFolderText(m_locationField->text().toStdString());
     if (folder.has_value() && *folder != m_location && isFolder(*folder) && memoryTest()) {
-        m_location = *folder;
-        refresh();
+        moveTo(*folder);
         return;
     }
     m_locationField->setText(QString::fromStdString(m_location));
@@ -315,10 +321,8 @@ void SelectionWindow::chooseNewLocation()
     if (chosen.isEmpty())
         return;
     const std::optional<std::string> folder = NormaliseFolderText(chosen.toStdString());
-    if (folder.has_value() && *folder != m_location && isFolder(*folder)) {
-        m_location = *folder;
-        refresh();
-    }
+    if (folder.has_value() && *folder != m_location && isFolder(*folder))
+        moveTo(*folder);
 }
 
 void SelectionWindow::addSelected()

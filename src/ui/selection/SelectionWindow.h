@@ -70,8 +70,11 @@ private:
     void buildMenu();
     void describeControls();
     void connectControls();
-    // Rebuilds the list for the current location and shows the location in its field.
-    void refresh();
+    // Rebuilds the list for the current location and shows the location in its field; false
+    // (reported, list empty) when memory ran out.
+    bool refresh();
+    // Makes folder the location and lists it; when that fails the location stays as it was.
+    void moveTo(std::string folder);
     void navigate(int row);
     void applyLocationField();
     void applyFilterField();

@@ -166,7 +166,7 @@ void AboutWindow::describeControls()
                    {QString::fromLatin1(kCloseCaption), QStringLiteral("Close this window"),
                     QStringLiteral("Closes this window. A default folder typed in the field is applied first. Esc "
                                    "closes the window without applying it.")});
-    setControlHelp(*m_statusLine, port, {QStringLiteral("Status line"), QString(), QString()});
+    setControlHelp(*m_statusLine, port, {QString::fromLatin1(kStatusLineText), QString(), QString()});
 }
 
 void AboutWindow::showModal()
