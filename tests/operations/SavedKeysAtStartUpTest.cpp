@@ -12,7 +12,7 @@
 #include "list/EntryList.h"
 #include "list/SelectionEntry.h"
 #include "operations/ApplicationContext.h"
-#include "operations/SavedKeysAtStartUp.h"
+#include "operations/write/SavedKeysAtStartUp.h"
 #include "platform/FaultInjection.h"
 
 namespace zorv {

@@ -15,7 +15,7 @@
 #include "interaction/ScriptedInteraction.h"
 #include "list/SelectionEntry.h"
 #include "operations/ApplicationContext.h"
-#include "operations/SavedKeysAtStartUp.h"
+#include "operations/write/SavedKeysAtStartUp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
 #include "ui/shell/AboutWindow.h"
