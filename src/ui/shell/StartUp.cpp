@@ -7,8 +7,8 @@
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
-#include "operations/write/SavedKeysAtStartUp.h"
 #include "operations/StartFolder.h"
+#include "operations/write/SavedKeysAtStartUp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
 #include "ui/shell/AboutWindow.h"
