@@ -2,10 +2,13 @@
 
 #include <csignal>
 #include <fstream>
+#include <string>
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,44 @@ TEST(TerminationSignals, ASignalReachesTheHandlerOnTheEventLoop)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP}));
+}
+
+// Whether the process has a handler for the signal (its SigCgt mask in /proc).
+bool catchesSignal(qint64 pid, int signalNumber)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return ((std::stoull(line.substr(7), nullptr, 16) >> (signalNumber - 1)) & 1u) != 0;
+    }
+    return false;
+}
+
+TEST(TerminationSignals, TheProgramEndsThroughItsWipesWhileAQuestionIsOpen)
+{
+    TemporaryFolder folder;
+    const std::string keyFile = folder.writeFile("key.txt", "key");
+    ::mkdir(folder.file("zorv-ds").c_str(), 0700);
+    folder.writeFile("zorv-ds/saved-keys.txt", keyFile + "\r\n");
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder.path()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZORV_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const QDeadlineTimer deadline(20000);
+    while (!catchesSignal(program.processId(), SIGTERM) && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(catchesSignal(program.processId(), SIGTERM));
+
+    // Whether it is still starting or already asks about the saved key, it must not return
+    // to that work once its state is wiped: it ends at once, by itself.
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 128 + SIGTERM);
 }
 
 } // namespace
