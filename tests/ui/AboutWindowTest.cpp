@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +195,13 @@ TEST_F(AboutWindowTest, AMissingDocumentIsReported)
     EXPECT_TRUE(m_opened.empty());
     ASSERT_EQ(m_port.messages().size(), 1u);
     EXPECT_EQ(m_port.messages()[0].text, "File " + m_folder.path() + "/zorv_ds.pdf does not exist");
+}
+
+TEST(Documents, WithoutADocFolderBesideTheProgramTheInstalledOneIsUsed)
+{
+    // The test program has no doc/ beside it, as an installed zorv-ds in bin/ has none.
+    const QString expected = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/doc/zorv-ds") + "/";
+    EXPECT_EQ(documentFolder(), expected);
 }
 
 TEST(Documents, TheBuildRendersEveryDocumentToPdf)
