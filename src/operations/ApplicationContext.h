@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,13 @@ public:
     // The name last proposed or chosen for an archive; wiped at shutdown like a path.
     std::string& defaultArchiveName() { return m_defaultArchiveName; }
 
+    // The key files named in saved-keys.txt are on the list, waiting for the Wipe button.
+    bool savedKeysListed() const { return m_savedKeysListed; }
+    void setSavedKeysListed(bool listed) { m_savedKeysListed = listed; }
+    // The wipe rounds the main window offers (start-up presets more for saved key files).
+    std::uint16_t wipeRounds() const { return m_wipeRounds; }
+    void setWipeRounds(std::uint16_t rounds) { m_wipeRounds = rounds; }
+
     // Where the decrypting stub of self-decrypting archives is read from; none until the
     // program has found one.
     const std::optional<StubSource>& stub() const { return m_stub; }
@@ -59,6 +67,8 @@ private:
     std::string m_defaultFolder;
     std::string m_defaultArchiveName;
     std::optional<StubSource> m_stub;
+    bool m_savedKeysListed = false;
+    std::uint16_t m_wipeRounds = 1;
 };
 
 } // namespace zorv

@@ -1,0 +1,125 @@
+#include "ui/shell/StartUp.h"
+
+#include <memory>
+#include <new>
+
+#include <QApplication>
+
+#include "interaction/Interaction.h"
+#include "operations/ApplicationContext.h"
+#include "operations/StartFolder.h"
+#include "operations/write/SavedKeysAtStartUp.h"
+#include "ui/main/MainWindow.h"
+#include "ui/selection/SelectionWindow.h"
+#include "ui/shell/AboutWindow.h"
+#include "ui/shell/ControlHelp.h"
+#include "ui/shell/ShellTexts.h"
+
+namespace zorv {
+
+namespace {
+
+constexpr std::size_t kProbeCharacters = 2000;
+
+} // namespace
+
+StartUpFiles DefaultStartUpFiles()
+{
+    return {SavedKeysFilePath(), StartFolderFilePath()};
+}
+
+StartUp::StartUp(QApplication& application, ApplicationContext& context, StartUpFiles files)
+    : m_application(application), m_context(context), m_files(std::move(files))
+{
+}
+
+StartUp::~StartUp() = default;
+
+bool StartUp::run()
+{
+    setTitle();
+    createWindows(); // each window gives itself its English texts as it is built
+    installHintTiming(m_application);
+    if (!reserveWorkingMemory())
+        return false;
+    checkOwnExecutable();
+    processSavedKeys();
+    loadDefaultFolder();
+    showMainWindow();
+    return true;
+}
+
+void StartUp::setTitle()
+{
+    // The title the desktop shows for the program is the main window's; a display name here
+    // would be appended to the caption of every window.
+    QApplication::setApplicationName(QStringLiteral("zorv-ds"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorv-ds"));
+}
+
+void StartUp::createWindows()
+{
+    m_mainWindow = std::make_unique<MainWindow>(m_context);
+    m_selectionWindow = new SelectionWindow(m_context, m_mainWindow.get());
+    m_aboutWindow = new AboutWindow(m_context, m_mainWindow.get());
+    m_aboutWindow->setStartFolderFile(m_files.startFolder);
+    connectWindows();
+    QApplication::processEvents();
+}
+
+void StartUp::connectWindows()
+{
+    MainWindow* main = m_mainWindow.get();
+    SelectionWindow* selection = m_selectionWindow;
+    AboutWindow* about = m_aboutWindow;
+    QObject::connect(main, &MainWindow::selectionWindowRequested, selection, [selection] { selection->showModal(); });
+    QObject::connect(selection, &SelectionWindow::listChanged, main, &MainWindow::refreshList);
+    QObject::connect(main, &MainWindow::aboutWindowRequested, about, [about] { about->showModal(); });
+    QObject::connect(about, &AboutWindow::defaultFolderChanged, selection,
+                     [this, selection] { selection->setLocation(m_context.defaultFolder()); });
+}
+
+bool StartUp::reserveWorkingMemory()
+{
+    // The work buffer came with the context; the probe stands for the small allocations
+    // every command needs.
+    const bool reserved = m_context.buffers().a() != nullptr &&
+                          std::unique_ptr<char[]>(new (std::nothrow) char[kProbeCharacters]) != nullptr;
+    if (!reserved)
+        m_context.port().ShowMessageBox(kStartUpOutOfMemory, kButtonOk, MessageKind::Error);
+    return reserved;
+}
+
+void StartUp::checkOwnExecutable()
+{
+    // The check of the executable's MAC and the location of the decrypting stub it carries
+    // come with the stub's build; until then the program offers no self-decrypting archives.
+}
+
+void StartUp::processSavedKeys()
+{
+    ProcessSavedKeysAtStartUp(m_context, m_files.savedKeys, [this] {
+        showMainWindow();
+        m_mainWindow->refreshList();
+        m_mainWindow->repaint();
+    });
+}
+
+void StartUp::loadDefaultFolder()
+{
+    LoadDefaultFolder(m_context, m_files.startFolder);
+    m_selectionWindow->setLocation(m_context.defaultFolder());
+}
+
+void StartUp::showMainWindow()
+{
+    if (!m_mainWindow->isVisible())
+        m_mainWindow->show();
+}
+
+void ShutDown(ApplicationContext& context)
+{
+    context.wipeAll();
+}
+
+} // namespace zorv

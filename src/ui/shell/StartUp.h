@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QApplication;
+
+namespace zorv {
+
+class AboutWindow;
+class ApplicationContext;
+class MainWindow;
+class SelectionWindow;
+
+// Where start-up finds its configuration files; the configuration folder unless a test
+// points elsewhere.
+struct StartUpFiles {
+    std::string savedKeys;
+    std::string startFolder;
+};
+StartUpFiles DefaultStartUpFiles();
+
+// The program's start: its windows, their connections and the steps before the message loop,
+// in their order. The windows live as long as this object.
+class StartUp {
+public:
+    StartUp(QApplication& application, ApplicationContext& context, StartUpFiles files = DefaultStartUpFiles());
+    ~StartUp();
+    StartUp(const StartUp&) = delete;
+    StartUp& operator=(const StartUp&) = delete;
+
+    // Runs the steps; false when the program has to end at once (the reason was shown).
+    bool run();
+
+    MainWindow& mainWindow() const { return *m_mainWindow; }
+    SelectionWindow& selectionWindow() const { return *m_selectionWindow; }
+    AboutWindow& aboutWindow() const { return *m_aboutWindow; }
+
+private:
+    void setTitle();
+    void createWindows();
+    void connectWindows();
+    bool reserveWorkingMemory();
+    // Checking the integrity of the executable and locating the decrypting stub inside it.
+    void checkOwnExecutable();
+    void processSavedKeys();
+    void loadDefaultFolder();
+    void showMainWindow();
+
+    QApplication& m_application;
+    ApplicationContext& m_context;
+    StartUpFiles m_files;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    // Both are children of the main window.
+    SelectionWindow* m_selectionWindow = nullptr;
+    AboutWindow* m_aboutWindow = nullptr;
+};
+
+// The wipes of shutdown: keys, the open archive's key, the cipher context, the list, the
+// default archive name and the work buffers. Every way of ending the program comes here.
+void ShutDown(ApplicationContext& context);
+
+} // namespace zorv
