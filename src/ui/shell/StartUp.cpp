@@ -7,8 +7,10 @@
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
+#include "operations/ProgramSeal.h"
 #include "operations/StartFolder.h"
 #include "operations/write/SavedKeysAtStartUp.h"
+#include "platform/Paths.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
 #include "ui/shell/AboutWindow.h"
@@ -92,8 +94,18 @@ bool StartUp::reserveWorkingMemory()
 
 void StartUp::checkOwnExecutable()
 {
-    // The check of the executable's MAC and the location of the decrypting stub it carries
-    // come with the stub's build; until then the program offers no self-decrypting archives.
+    const Result<std::string> self = ownExecutablePath();
+    if (!self) {
+        ReportProgramIntegrity(m_context.port(), "/proc/self/exe", ProgramIntegrity::Unreadable);
+        return;
+    }
+    // A build without the stub (a sanitizer build) carries no seal: nothing to check, and no
+    // self-decrypting archives.
+    const std::optional<ProgramSeal> seal = ReadProgramSeal(*self);
+    if (!seal)
+        return;
+    ReportProgramIntegrity(m_context.port(), *self, CheckProgramIntegrity(*self, *seal));
+    m_context.setStub(StubOf(*self, *seal));
 }
 
 void StartUp::processSavedKeys()
