@@ -1,25 +1,62 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <QMainWindow>
+
+#include "list/MainListModel.h"
+#include "ui/main/MainCommand.h"
+#include "ui/main/MainWindowLayout.h"
 
 class QPushButton;
 
 namespace zorv {
 
 class ApplicationContext;
+class MainListTableModel;
 
-// The program's main window. For now it only carries its caption and "Exit [Esc]".
+// The program's main window: the list of folders and files (or of an open archive's
+// entries) in one of its modes, with the buttons, keys and menu that plan what happens to
+// them, and the text pane's frame in texts mode.
 //
-// The windows it opens that belong to other families (the selection window, the about
-// window) are asked for through signals, which the program's start-up connects; after
-// they close it redraws the list with refreshList().
+// Everything the list is and does lives in MainListModel; this class only shows it and
+// forwards the person's commands. The windows it opens that belong to other families (the
+// selection window, the about window) are asked for through signals, which the program's
+// start-up connects; after they close it redraws the list with refreshList().
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit MainWindow(ApplicationContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    QPushButton* exitButton() const { return m_exitButton; }
+    const MainWindowControls& controls() const { return m_controls; }
+    QPushButton* exitButton() const { return m_controls.escape; }
+    MainListModel& listModel() { return m_listModel; }
+    ListMode mode() const { return m_listModel.mode(); }
+
+    // The rounds of the next wipe, and the check boxes under the list.
+    std::uint16_t wipeRounds() const;
+    void setWipeRounds(std::uint16_t rounds);
+    bool compressChecked() const;
+    bool wipeAfterChecked() const;
+
+    // Set while the list holds the key files named in saved-keys.txt, put there at
+    // start-up: their wipe uses 10 rounds and is followed by the wipe of the list file.
+    bool savedKeysFlag() const { return m_savedKeysFlag; }
+    void setSavedKeysFlag(bool set) { m_savedKeysFlag = set; }
+    // Start-up's "OK" to wiping saved key files: the flag, and 10 rounds preset.
+    void presetSavedKeysWipe();
+
+    // After an archive was opened: shows its entries in the mode it was opened for, with
+    // its own compression setting.
+    void showOpenArchive();
+    // Empties the list and shows files mode.
+    void resetToFilesMode();
+
+    // Runs what a key, a button or a menu item asks for.
+    void runCommand(MainCommand command);
 
 signals:
     void selectionWindowRequested();
@@ -29,12 +66,56 @@ public slots:
     // Shows the entry list as it is now (after the selection window changed it, say).
     void refreshList();
 
+    // The actions that other parts of the program provide; each is reached only while its
+    // button is enabled.
+    void encryptSelected();
+    void decryptMarked();
+    void updateArchive();
+    void openArchive();
+    void showArchiveInfo();
+    void deleteArchive();
+    void generateKey();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void connectControls();
+    void watchKeys();
+    bool handleKey(QObject* watched, QKeyEvent& event);
+
+    // Mode and controls.
+    void showMode();
+    void showControls();
+    void updateEncryptCaption();
+    void setCaption(QPushButton& button, const QString& caption);
+    QPushButton* buttonFor(MainCommand command) const;
+    bool isAvailable(MainCommand command) const;
+    void toggleTexts();
+
+    // The list.
+    std::vector<std::size_t> chosenRows() const;
+    void showListAgain(bool keepChoice);
+    void openCurrentLine();
+    void showLineMenu(const QPoint& position);
+    void focusList();
+
+    // Commands of this window.
+    void escapePressed();
+    bool escapeInFilesMode();
+    void closeArchive();
+    void wipeSelected();
+    void showNote();
+    void textsEscape();
+
     ApplicationContext& m_context;
-    QPushButton* m_exitButton = nullptr;
+    MainListModel m_listModel;
+    MainListTableModel* m_tableModel = nullptr;
+    MainWindowControls m_controls;
+    bool m_savedKeysFlag = false;
+    bool m_placed = false;
 };
 
 } // namespace zorv

@@ -1,0 +1,89 @@
+#include "ui/main/MainListTableModel.h"
+
+#include "list/MainListModel.h"
+#include "ui/main/MainWindowTexts.h"
+#include "ui/main/RowPictures.h"
+
+namespace zorv {
+
+namespace {
+
+QString fromBytes(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+MainListTableModel::MainListTableModel(const MainListModel& list, QObject* parent)
+    : QAbstractTableModel(parent), m_list(list)
+{
+}
+
+int MainListTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_list.rows().size());
+}
+
+int MainListTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant MainListTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ListRow& row = m_list.rows()[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        if (index.column() == NameColumn)
+            return fromBytes(row.name);
+        if (index.column() == SizeColumn)
+            return fromBytes(row.sizeText());
+        return fromBytes(row.location);
+    case Qt::DecorationRole:
+        if (index.column() == NameColumn)
+            return RowPictures::icon(row.type, row.stateImage);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() == SizeColumn)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::AccessibleDescriptionRole:
+        if (index.column() != NameColumn)
+            return {};
+        if (row.type == RowType::Parent)
+            return QStringLiteral("back to the folder above");
+        return (row.type == RowType::Folder ? QStringLiteral("folder") : QStringLiteral("file")) +
+               (row.stateImage == kStateImageNone
+                    ? QString()
+                    : QStringLiteral(", ") + RowPictures::stateDescription(row.stateImage));
+    default:
+        return {};
+    }
+}
+
+QVariant MainListTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NameColumn:
+        return QString::fromLatin1(mainwindow::kNameColumn);
+    case SizeColumn:
+        return QString::fromLatin1(mainwindow::kSizeColumn);
+    case LocationColumn:
+        return QString::fromLatin1(mainwindow::kLocationColumn);
+    default:
+        return {};
+    }
+}
+
+void MainListTableModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace zorv

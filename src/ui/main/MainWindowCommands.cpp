@@ -1,0 +1,248 @@
+// What the main window does for each command: the list's commands go to the list model,
+// the Escape and Wipe flows are run here, the rest is handed to the parts that provide it.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "interaction/Interaction.h"
+#include "operations/ApplicationContext.h"
+#include "operations/SavedKeysAfterWipe.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowTexts.h"
+#include "wipe/WipeButton.h"
+
+namespace zorv {
+
+namespace {
+
+std::optional<LineCommand> lineCommandFor(MainCommand command)
+{
+    switch (command) {
+    case MainCommand::Select:
+        return LineCommand::Select;
+    case MainCommand::Unselect:
+        return LineCommand::Unselect;
+    case MainCommand::Overwrite:
+        return LineCommand::Overwrite;
+    case MainCommand::Remove:
+        return LineCommand::Remove;
+    case MainCommand::Clear:
+        return LineCommand::Clear;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<ListCommand> listCommandFor(MainCommand command)
+{
+    switch (command) {
+    case MainCommand::SelectAll:
+        return ListCommand::SelectAll;
+    case MainCommand::UnselectAll:
+        return ListCommand::UnselectAll;
+    case MainCommand::OverwriteAll:
+        return ListCommand::OverwriteAll;
+    case MainCommand::RemoveAll:
+        return ListCommand::RemoveAll;
+    case MainCommand::ClearAll:
+        return ListCommand::ClearAll;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool askOkCancel(Interaction& port, const std::string& text)
+{
+    return port.ShowMessageBox(text, kButtonOk | kButtonCancel, MessageKind::Information) == kButtonOk;
+}
+
+bool memoryTest()
+{
+    constexpr std::size_t kTestBytes = 2000;
+    return std::unique_ptr<char[]>(new (std::nothrow) char[kTestBytes]) != nullptr;
+}
+
+} // namespace
+
+void MainWindow::runCommand(MainCommand command)
+{
+    if (!isAvailable(command))
+        return;
+    if (const std::optional<LineCommand> onLines = lineCommandFor(command)) {
+        m_listModel.applyToLines(*onLines, chosenRows());
+        showListAgain(true);
+        return;
+    }
+    if (const std::optional<ListCommand> onList = listCommandFor(command)) {
+        m_listModel.applyToAll(*onList);
+        showListAgain(true);
+        return;
+    }
+    switch (command) {
+    case MainCommand::OpenLine:
+        openCurrentLine();
+        return;
+    case MainCommand::Encrypt:
+        encryptSelected();
+        return;
+    case MainCommand::Wipe:
+        wipeSelected();
+        return;
+    case MainCommand::Decrypt:
+        decryptMarked();
+        return;
+    case MainCommand::Update:
+        updateArchive();
+        return;
+    case MainCommand::AddFiles:
+        emit selectionWindowRequested();
+        return;
+    case MainCommand::OpenArchive:
+        openArchive();
+        return;
+    case MainCommand::ArchiveInfo:
+        showArchiveInfo();
+        return;
+    case MainCommand::DeleteArchive:
+        deleteArchive();
+        return;
+    case MainCommand::GenerateKey:
+        generateKey();
+        return;
+    case MainCommand::ToggleTexts:
+        toggleTexts();
+        return;
+    case MainCommand::Escape:
+        escapePressed();
+        return;
+    case MainCommand::Note:
+        showNote();
+        return;
+    case MainCommand::About:
+        emit aboutWindowRequested();
+        return;
+    default:
+        return;
+    }
+}
+
+void MainWindow::escapePressed()
+{
+    if (mode() == ListMode::Texts) {
+        textsEscape();
+        return;
+    }
+    if (m_savedKeysFlag) {
+        m_savedKeysFlag = false;
+        setWipeRounds(1);
+    }
+    if (!memoryTest()) {
+        resetToFilesMode();
+        return;
+    }
+    if (mode() == ListMode::Files) {
+        if (escapeInFilesMode())
+            close();
+        return;
+    }
+    const std::string& name = m_context.openArchive().name;
+    const ListCounters& counters = m_listModel.counters();
+    const bool planned =
+        mode() == ListMode::Decryption
+            ? counters.count[kStateDecrypt] > 0
+            : counters.count[kStateRemove] > 0 || counters.count[kStateOverwrite] > 0 || counters.any(kStateSelected);
+    const char* ending = !planned                         ? mainwindow::kCloseArchiveShortEnd
+                         : mode() == ListMode::Decryption ? mainwindow::kCloseArchiveDecryptEnd
+                                                          : mainwindow::kCloseArchiveUpdateEnd;
+    if (askOkCancel(m_context.port(), mainwindow::kCloseArchiveStart + name + ending))
+        closeArchive();
+    else
+        focusList();
+}
+
+// True when the list is empty and the window is to close.
+bool MainWindow::escapeInFilesMode()
+{
+    Interaction& port = m_context.port();
+    const ListCounters& counters = m_listModel.counters();
+    if (counters.any(kStateIgnored)) {
+        if (askOkCancel(port, mainwindow::kRemoveIgnoredQuestion)) {
+            m_listModel.removeIgnored();
+            showListAgain(false);
+        }
+        focusList();
+        return false;
+    }
+    if (!counters.any(kStateSelected))
+        return true;
+    if (askOkCancel(port, mainwindow::kClearListQuestion))
+        resetToFilesMode();
+    focusList();
+    return false;
+}
+
+void MainWindow::closeArchive()
+{
+    m_context.openArchive().clear();
+    m_context.keys().zeroAccumulator();
+    m_controls.compress->setChecked(false);
+    resetToFilesMode();
+    focusList();
+}
+
+void MainWindow::wipeSelected()
+{
+    const bool savedKeys = m_savedKeysFlag;
+    KeySet& keys = m_context.keys();
+    std::function<void()> afterCleanRun;
+    if (savedKeys)
+        afterCleanRun = [&keys] { (void)CheckSavedKeysAfterWipe(keys); };
+
+    // The window stays out of reach from the analysis to the summary.
+    setEnabled(false);
+    const WipeButtonResult result =
+        RunWipeButton(m_context.list(), m_context.port(), keys, wipeRounds(), afterCleanRun);
+    setEnabled(true);
+
+    switch (result.outcome) {
+    case WipeButtonOutcome::MemoryTestFailed:
+    case WipeButtonOutcome::Declined:
+        break;
+    case WipeButtonOutcome::AnalysisAborted:
+        m_savedKeysFlag = false;
+        m_listModel.recount();
+        m_listModel.refreshLevel();
+        showListAgain(true);
+        break;
+    default:
+        if (savedKeys && result.outcome == WipeButtonOutcome::Finished)
+            setWipeRounds(1);
+        m_savedKeysFlag = false;
+        resetToFilesMode();
+        break;
+    }
+    focusList();
+}
+
+void MainWindow::showNote()
+{
+    m_context.port().ShowInformation(mainwindow::kWipeNote);
+}
+
+// The text pane is empty as long as texts mode has no editor: Escape leaves the program,
+// as it does with an empty pane.
+void MainWindow::textsEscape()
+{
+    close();
+}
+
+// Later work fills these; each is reached only while its button is enabled.
+void MainWindow::encryptSelected() {}
+void MainWindow::decryptMarked() {}
+void MainWindow::updateArchive() {}
+void MainWindow::openArchive() {}
+void MainWindow::showArchiveInfo() {}
+void MainWindow::deleteArchive() {}
+void MainWindow::generateKey() {}
+
+} // namespace zorv

@@ -1,0 +1,204 @@
+#include "ui/main/MainWindowLayout.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ui/main/MainWindowTexts.h"
+#include "ui/main/WipeRoundsBox.h"
+#include "ui/shell/ControlHelp.h"
+
+namespace zorv {
+
+namespace {
+
+using mainwindow::ControlText;
+
+QString latin(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+void describe(QWidget& control, Interaction& port, const ControlText& text)
+{
+    setControlHelp(control, port, {latin(text.caption), latin(text.hint), latin(text.help)});
+}
+
+QPushButton* button(QWidget* parent, Interaction& port, const ControlText& text)
+{
+    auto* made = new QPushButton(latin(text.caption), parent);
+    describe(*made, port, text);
+    return made;
+}
+
+QCheckBox* checkBox(QWidget* parent, Interaction& port, const ControlText& text)
+{
+    auto* made = new QCheckBox(latin(text.caption), parent);
+    describe(*made, port, text);
+    return made;
+}
+
+// A column of action buttons, the first ones at the top.
+QWidget* actionColumn(QWidget* parent, std::initializer_list<QPushButton**> buttons,
+                      std::initializer_list<const ControlText*> texts, Interaction& port)
+{
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto text = texts.begin();
+    for (QPushButton** slot : buttons) {
+        *slot = button(column, port, **text++);
+        layout->addWidget(*slot);
+    }
+    layout->addStretch();
+    return column;
+}
+
+QTreeView* buildList(QWidget* parent, Interaction& port)
+{
+    auto* list = new QTreeView(parent);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setExpandsOnDoubleClick(false);
+    list->setIconSize(QSize(34, 16));
+    list->setMinimumSize(560, 300);
+    // A right click on a line offers the list's commands; elsewhere it explains the list.
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    setControlHelp(*list, port, {latin(mainwindow::kListName), {}, {}});
+    list->setAccessibleDescription(latin(mainwindow::kListHelp));
+    setControlHelp(*list->header(), port, {latin(mainwindow::kListName), {}, latin(mainwindow::kListHelp)});
+    return list;
+}
+
+QGroupBox* buildListFrame(QWidget* parent, MainWindowControls& controls, Interaction& port)
+{
+    auto* frame = new QGroupBox(latin(mainwindow::kFilesFrame), parent);
+    controls.list = buildList(frame, port);
+
+    auto* counters = new QGridLayout;
+    for (std::size_t i = 0; i < controls.counterFields.size(); ++i) {
+        auto* label = new QLabel(frame);
+        auto* field = new QLineEdit(frame);
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("> 0000000  (>000.0 MB)")));
+        label->setBuddy(field);
+        setControlHelp(*field, port, {{}, {}, latin(mainwindow::kCounterHelp)});
+        controls.counterLabels[i] = label;
+        controls.counterFields[i] = field;
+        const int column = static_cast<int>(i % 2) * 2;
+        const int row = static_cast<int>(i / 2);
+        counters->addWidget(label, row, column);
+        counters->addWidget(field, row, column + 1);
+    }
+    counters->setColumnStretch(4, 1);
+
+    controls.filesActions =
+        actionColumn(frame,
+                     {&controls.filesUnselect, &controls.filesSelect, &controls.filesSelectAll,
+                      &controls.filesUnselectAll, &controls.encrypt, &controls.wipe},
+                     {&mainwindow::kFilesUnselect, &mainwindow::kFilesSelect, &mainwindow::kFilesSelectAll,
+                      &mainwindow::kFilesUnselectAll, &mainwindow::kEncrypt, &mainwindow::kWipeButton},
+                     port);
+    controls.decryptionActions = actionColumn(
+        frame,
+        {&controls.decryptionSelect, &controls.decryptionUnselect, &controls.decryptionSelectAll,
+         &controls.decryptionUnselectAll, &controls.decrypt, &controls.decryptionArchiveInfo},
+        {&mainwindow::kDecryptionSelect, &mainwindow::kDecryptionUnselect, &mainwindow::kDecryptionSelectAll,
+         &mainwindow::kDecryptionUnselectAll, &mainwindow::kDecrypt, &mainwindow::kArchiveInfo},
+        port);
+    controls.updateActions = actionColumn(
+        frame,
+        {&controls.updateRemove, &controls.updateOverwrite, &controls.updateClear, &controls.updateClearAll,
+         &controls.update, &controls.updateArchiveInfo, &controls.deleteArchive},
+        {&mainwindow::kUpdateRemove, &mainwindow::kUpdateOverwrite, &mainwindow::kUpdateClear,
+         &mainwindow::kUpdateClearAll, &mainwindow::kUpdate, &mainwindow::kArchiveInfo, &mainwindow::kDeleteArchive},
+        port);
+    // "Compress, Encrypt, Wipe [C Ent]" is the widest caption the column shows.
+    controls.encrypt->setMinimumWidth(
+        controls.encrypt->fontMetrics().horizontalAdvance(QStringLiteral("Compress, Encrypt, Wipe [C Ent]")) + 24);
+
+    auto* listAndCounters = new QVBoxLayout;
+    listAndCounters->addWidget(controls.list, 1);
+    listAndCounters->addLayout(counters);
+    auto* layout = new QHBoxLayout(frame);
+    layout->addLayout(listAndCounters, 1);
+    layout->addWidget(controls.filesActions);
+    layout->addWidget(controls.decryptionActions);
+    layout->addWidget(controls.updateActions);
+    return frame;
+}
+
+QGroupBox* buildTextsFrame(QWidget* parent, MainWindowControls& controls, Interaction& port)
+{
+    auto* frame = new QGroupBox(latin(mainwindow::kTextsFrame), parent);
+    controls.textPane = new QWidget(frame);
+    controls.textPane->setAccessibleName(latin(mainwindow::kTextPaneName));
+    controls.textPane->setMinimumSize(560, 300);
+    controls.generateKey = button(frame, port, mainwindow::kGenerateKey);
+    controls.files = button(frame, port, mainwindow::kFiles);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(controls.generateKey);
+    buttons->addWidget(controls.files);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(frame);
+    layout->addWidget(controls.textPane, 1);
+    layout->addLayout(buttons);
+    return frame;
+}
+
+QHBoxLayout* buildBottomRow(QWidget* parent, MainWindowControls& controls, Interaction& port)
+{
+    controls.addFiles = button(parent, port, mainwindow::kAddFiles);
+    controls.openArchive = button(parent, port, mainwindow::kOpenArchive);
+    controls.texts = button(parent, port, mainwindow::kTexts);
+    controls.compress = checkBox(parent, port, mainwindow::kCompress);
+    controls.wipeAfter = checkBox(parent, port, mainwindow::kWipeAfter);
+    controls.roundsLabel = new QLabel(latin(mainwindow::kWipeRounds.caption), parent);
+    controls.rounds = new WipeRoundsBox(parent);
+    controls.roundsLabel->setBuddy(controls.rounds);
+    describe(*controls.rounds, port, mainwindow::kWipeRounds);
+    setControlHelp(*controls.roundsLabel, port,
+                   {{}, latin(mainwindow::kWipeRounds.hint), latin(mainwindow::kWipeRounds.help)});
+    controls.note = button(parent, port, mainwindow::kNote);
+    controls.about = button(parent, port, mainwindow::kAbout);
+    controls.escape = button(parent, port, mainwindow::kEscape);
+
+    auto* row = new QHBoxLayout;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{controls.addFiles, controls.openArchive, controls.texts, controls.compress,
+                                         controls.wipeAfter, controls.roundsLabel, controls.rounds, controls.note})
+        row->addWidget(control);
+    row->addStretch();
+    row->addWidget(controls.about);
+    row->addWidget(controls.escape);
+    return row;
+}
+
+} // namespace
+
+MainWindowControls BuildMainWindowControls(QWidget& central, Interaction& port)
+{
+    MainWindowControls controls;
+    controls.listFrame = buildListFrame(&central, controls, port);
+    controls.textsFrame = buildTextsFrame(&central, controls, port);
+    auto* layout = new QVBoxLayout(&central);
+    layout->addWidget(controls.listFrame, 1);
+    layout->addWidget(controls.textsFrame, 1);
+    layout->addLayout(buildBottomRow(&central, controls, port));
+    return controls;
+}
+
+} // namespace zorv

@@ -1,0 +1,120 @@
+#include "ui/main/RowPictures.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+// Outside any namespace, as the resource system wants it.
+static void initMainWindowResources()
+{
+    Q_INIT_RESOURCE(MainWindowIcons);
+}
+
+namespace zorv {
+
+namespace {
+
+QPixmap composed(RowType type, int stateImage, qreal scale)
+{
+    constexpr int width = 2 * RowPictures::kPictureSize + RowPictures::kGap;
+    QPixmap pixmap(qRound(width * scale), qRound(RowPictures::kPictureSize * scale));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.scale(scale, scale);
+    const QString state = RowPictures::stateResource(stateImage);
+    if (!state.isEmpty())
+        QSvgRenderer(state).render(&painter, QRectF(0, 0, RowPictures::kPictureSize, RowPictures::kPictureSize));
+    QSvgRenderer(RowPictures::typeResource(type))
+        .render(&painter, QRectF(RowPictures::kPictureSize + RowPictures::kGap, 0, RowPictures::kPictureSize,
+                                 RowPictures::kPictureSize));
+    painter.end();
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
+} // namespace
+
+QString RowPictures::stateResource(int stateImage)
+{
+    switch (stateImage) {
+    case kStateImageNone:
+    case kNoStateImage:
+        return {};
+    case 0:
+        return QStringLiteral(":/main/icons/state-selected.svg");
+    case 1:
+        return QStringLiteral(":/main/icons/state-overwrite.svg");
+    case 2:
+        return QStringLiteral(":/main/icons/state-remove.svg");
+    case 3:
+        return QStringLiteral(":/main/icons/state-ignored.svg");
+    case 4:
+        return QStringLiteral(":/main/icons/state-decrypt.svg");
+    case 8:
+        return QStringLiteral(":/main/icons/state-partly-decrypt.svg");
+    case 9:
+        return QStringLiteral(":/main/icons/state-partly-new.svg");
+    case 11:
+        return QStringLiteral(":/main/icons/state-partly.svg");
+    default:
+        return QStringLiteral(":/main/icons/state-other.svg");
+    }
+}
+
+QString RowPictures::typeResource(RowType type)
+{
+    switch (type) {
+    case RowType::Parent:
+        return QStringLiteral(":/main/icons/parent.svg");
+    case RowType::Folder:
+        return QStringLiteral(":/main/icons/folder.svg");
+    case RowType::File:
+        break;
+    }
+    return QStringLiteral(":/main/icons/file.svg");
+}
+
+QString RowPictures::stateDescription(int stateImage)
+{
+    switch (stateImage) {
+    case kStateImageNone:
+    case kNoStateImage:
+        return {};
+    case 0:
+        return QStringLiteral("selected");
+    case 1:
+        return QStringLiteral("to be overwritten");
+    case 2:
+        return QStringLiteral("to be removed");
+    case 3:
+        return QStringLiteral("ignored");
+    case 4:
+        return QStringLiteral("marked for decryption");
+    case 8:
+        return QStringLiteral("holds marked entries");
+    case 9:
+        return QStringLiteral("partly selected");
+    case 11:
+        return QStringLiteral("partly changed");
+    default:
+        return QStringLiteral("removed");
+    }
+}
+
+QIcon RowPictures::icon(RowType type, int stateImage)
+{
+    static QHash<int, QIcon> cache;
+    const int key = static_cast<int>(type) * 1024 + (stateImage + 1);
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    static const bool resourcesReady = (initMainWindowResources(), true);
+    (void)resourcesReady;
+    QIcon icon;
+    icon.addPixmap(composed(type, stateImage, 1.0));
+    icon.addPixmap(composed(type, stateImage, 2.0));
+    cache.insert(key, icon);
+    return icon;
+}
+
+} // namespace zorv
