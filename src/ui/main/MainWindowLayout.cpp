@@ -73,7 +73,7 @@ QTreeView* buildList(QWidget* parent, Interaction& port)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setExpandsOnDoubleClick(false);
     list->setIconSize(QSize(34, 16));
-    list->setMinimumSize(560, 300);
+    list->setMinimumSize(460, 260);
     // A right click on a line offers the list's commands; elsewhere it explains the list.
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     setControlHelp(*list, port, {latin(mainwindow::kListName), {}, {}});
@@ -146,7 +146,7 @@ QGroupBox* buildTextsFrame(QWidget* parent, MainWindowControls& controls, Intera
     auto* frame = new QGroupBox(latin(mainwindow::kTextsFrame), parent);
     controls.textPane = new QWidget(frame);
     controls.textPane->setAccessibleName(latin(mainwindow::kTextPaneName));
-    controls.textPane->setMinimumSize(560, 300);
+    controls.textPane->setMinimumSize(460, 260);
     controls.generateKey = button(frame, port, mainwindow::kGenerateKey);
     controls.files = button(frame, port, mainwindow::kFiles);
     auto* buttons = new QVBoxLayout;
@@ -159,7 +159,7 @@ QGroupBox* buildTextsFrame(QWidget* parent, MainWindowControls& controls, Intera
     return frame;
 }
 
-QHBoxLayout* buildBottomRow(QWidget* parent, MainWindowControls& controls, Interaction& port)
+QVBoxLayout* buildBottomRows(QWidget* parent, MainWindowControls& controls, Interaction& port)
 {
     controls.addFiles = button(parent, port, mainwindow::kAddFiles);
     controls.openArchive = button(parent, port, mainwindow::kOpenArchive);
@@ -176,15 +176,21 @@ QHBoxLayout* buildBottomRow(QWidget* parent, MainWindowControls& controls, Inter
     controls.about = button(parent, port, mainwindow::kAbout);
     controls.escape = button(parent, port, mainwindow::kEscape);
 
-    auto* row = new QHBoxLayout;
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{controls.addFiles, controls.openArchive, controls.texts, controls.compress,
-                                         controls.wipeAfter, controls.roundsLabel, controls.rounds, controls.note})
-        row->addWidget(control);
-    row->addStretch();
-    row->addWidget(controls.about);
-    row->addWidget(controls.escape);
-    return row;
+    auto* options = new QHBoxLayout;
+    for (QWidget* control : std::initializer_list<QWidget*>{controls.compress, controls.wipeAfter, controls.roundsLabel,
+                                                            controls.rounds, controls.note})
+        options->addWidget(control);
+    options->addStretch();
+    auto* commands = new QHBoxLayout;
+    for (QWidget* control : std::initializer_list<QWidget*>{controls.addFiles, controls.openArchive, controls.texts})
+        commands->addWidget(control);
+    commands->addStretch();
+    commands->addWidget(controls.about);
+    commands->addWidget(controls.escape);
+    auto* rows = new QVBoxLayout;
+    rows->addLayout(options);
+    rows->addLayout(commands);
+    return rows;
 }
 
 } // namespace
@@ -197,7 +203,7 @@ MainWindowControls BuildMainWindowControls(QWidget& central, Interaction& port)
     auto* layout = new QVBoxLayout(&central);
     layout->addWidget(controls.listFrame, 1);
     layout->addWidget(controls.textsFrame, 1);
-    layout->addLayout(buildBottomRow(&central, controls, port));
+    layout->addLayout(buildBottomRows(&central, controls, port));
     return controls;
 }
 

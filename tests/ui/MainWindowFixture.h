@@ -1,0 +1,127 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "TemporaryFolder.h"
+#include "interaction/ScriptedInteraction.h"
+#include "list/SelectionAdd.h"
+#include "operations/ApplicationContext.h"
+#include "ui/main/MainWindow.h"
+
+QT_BEGIN_NAMESPACE
+// Failures show texts, not their UTF-16 code units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{' << texts.join(QStringLiteral("|")).toStdString() << '}';
+}
+QT_END_NAMESPACE
+
+namespace zorv::test {
+
+// The caption a control shows: a button's or a label's text, a frame's title, a field's text.
+inline QString captionOf(const QWidget* control)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+        return frame->title();
+    if (const auto* field = qobject_cast<const QLineEdit*>(control))
+        return field->text();
+    return {};
+}
+
+// A shown main window on a context whose port is scripted, with a temporary folder for
+// real files. Questions nobody expected fail the test.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    MainWindowFixture() : context(port)
+    {
+        port.onUnexpected = [](const std::string& problem) { ADD_FAILURE() << problem; };
+        window = std::make_unique<MainWindow>(context);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    const MainWindowControls& ui() const { return window->controls(); }
+    QTreeView& list() const { return *ui().list; }
+
+    // Puts names of the temporary folder on the list, as the selection window does.
+    void add(const std::vector<AddLine>& lines)
+    {
+        const AddResult result = AddLines(context.list(), port, folder.path(), lines);
+        ASSERT_EQ(result.outcome, AddOutcome::Completed);
+        window->refreshList();
+    }
+    // Creates the file (and the folders on its way) with size bytes.
+    std::string makeFile(const std::string& name, std::size_t size) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(folder.file(name)).parent_path());
+        return folder.writeFile(name, std::string(size, 'x'));
+    }
+
+    // Shows entries as an archive opened in the given mode would (each entry: kind, path).
+    void showArchive(ArchiveOpenMode mode, const std::vector<std::pair<int, std::string>>& entries)
+    {
+        for (const auto& [kind, path] : entries)
+            context.list().ChainAppend(kind, path, 0, isFileKind(kind) ? 1000 : 0, 1, kScanSettled);
+        OpenArchiveState& archive = context.openArchive();
+        archive.name = "/archives/arch1.dat";
+        archive.mode = mode;
+        archive.open = true;
+        window->showOpenArchive();
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&list(), key, modifiers);
+    }
+
+    QStringList names() const
+    {
+        QStringList shown;
+        for (int row = 0; row < list().model()->rowCount(); ++row)
+            shown << list().model()->index(row, 0).data().toString();
+        return shown;
+    }
+    // Makes the line with this name the current and only chosen line.
+    void choose(const QString& name)
+    {
+        const int row = static_cast<int>(names().indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        list().setCurrentIndex(list().model()->index(row, 0));
+    }
+    QString cell(const QString& name, int column) const
+    {
+        const int row = static_cast<int>(names().indexOf(name));
+        return row < 0 ? QString() : list().model()->index(row, column).data().toString();
+    }
+    const SelectionEntry* entry(const std::string& path) { return context.list().findFirst(path); }
+
+    TemporaryFolder folder;
+    ScriptedInteraction port;
+    ApplicationContext context;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace zorv::test
