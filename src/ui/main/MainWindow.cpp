@@ -48,7 +48,7 @@ MainWindow::MainWindow(ApplicationContext& context, QWidget* parent)
     setCentralWidget(central);
     m_controls.statusLine = new QLabel(latin(mainwindow::kStatusLine), this);
     statusBar()->addWidget(m_controls.statusLine, 1);
-    statusBar()->setSizeGripEnabled(true);
+    statusBar()->setSizeGripEnabled(false);
 
     m_tableModel = new MainListTableModel(m_listModel, this);
     m_controls.list->setModel(m_tableModel);
@@ -160,8 +160,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
+    // The content at a size that leaves the list room to show a good part of a folder.
     const QRect work = workAreaOf(*this);
-    resize(sizeHint().boundedTo(work.size()).expandedTo(minimumSizeHint().boundedTo(work.size())));
+    const QSize roomy = (work.size() * 11) / 20;
+    resize(sizeHint().expandedTo(roomy).boundedTo(work.size()));
     centreInWorkArea(*this);
     focusList();
 }
@@ -231,11 +233,21 @@ void MainWindow::showMode()
     const bool update = current == ListMode::Update;
     const MainWindowControls& c = m_controls;
 
-    c.listFrame->setVisible(!texts);
-    c.textsFrame->setVisible(texts);
-    c.filesActions->setVisible(files);
-    c.decryptionActions->setVisible(current == ListMode::Decryption);
-    c.updateActions->setVisible(update);
+    // What goes away is hidden before what comes is shown, so the window never has to make
+    // room for both at once.
+    const auto showOnly = [](std::initializer_list<std::pair<QWidget*, bool>> shown) {
+        for (const auto& [control, visible] : shown) {
+            if (!visible)
+                control->hide();
+        }
+        for (const auto& [control, visible] : shown) {
+            if (visible)
+                control->show();
+        }
+    };
+    showOnly({{c.listFrame, !texts}, {c.textsFrame, texts}});
+    showOnly(
+        {{c.filesActions, files}, {c.decryptionActions, current == ListMode::Decryption}, {c.updateActions, update}});
     if (!texts)
         c.listFrame->setTitle(latin(files    ? mainwindow::kFilesFrame
                                     : update ? mainwindow::kUpdateFrame

@@ -1,5 +1,7 @@
 #include "ui/main/MainWindowLayout.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -130,6 +132,13 @@ QGroupBox* buildListFrame(QWidget* parent, MainWindowControls& controls, Interac
     controls.encrypt->setMinimumWidth(
         controls.encrypt->fontMetrics().horizontalAdvance(QStringLiteral("Compress, Encrypt, Wipe [C Ent]")) + 24);
 
+    // One width for the three columns, so the list keeps its width from mode to mode.
+    int columnWidth = 0;
+    for (const QWidget* column : {controls.filesActions, controls.decryptionActions, controls.updateActions})
+        columnWidth = std::max(columnWidth, column->sizeHint().width());
+    for (QWidget* column : {controls.filesActions, controls.decryptionActions, controls.updateActions})
+        column->setFixedWidth(columnWidth);
+
     auto* listAndCounters = new QVBoxLayout;
     listAndCounters->addWidget(controls.list, 1);
     listAndCounters->addLayout(counters);
@@ -168,6 +177,7 @@ QVBoxLayout* buildBottomRows(QWidget* parent, MainWindowControls& controls, Inte
     controls.wipeAfter = checkBox(parent, port, mainwindow::kWipeAfter);
     controls.roundsLabel = new QLabel(latin(mainwindow::kWipeRounds.caption), parent);
     controls.rounds = new WipeRoundsBox(parent);
+    controls.rounds->lineEdit()->setAccessibleName(latin(mainwindow::kWipeRounds.caption).chopped(1));
     controls.roundsLabel->setBuddy(controls.rounds);
     describe(*controls.rounds, port, mainwindow::kWipeRounds);
     setControlHelp(*controls.roundsLabel, port,

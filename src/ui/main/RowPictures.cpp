@@ -110,9 +110,13 @@ QIcon RowPictures::icon(RowType type, int stateImage)
         return *found;
     static const bool resourcesReady = (initMainWindowResources(), true);
     (void)resourcesReady;
+    // The same picture on a chosen line: a tinted state picture would be hard to tell apart.
     QIcon icon;
-    icon.addPixmap(composed(type, stateImage, 1.0));
-    icon.addPixmap(composed(type, stateImage, 2.0));
+    for (const qreal scale : {1.0, 2.0}) {
+        const QPixmap pixmap = composed(type, stateImage, scale);
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(pixmap, QIcon::Selected);
+    }
     cache.insert(key, icon);
     return icon;
 }
