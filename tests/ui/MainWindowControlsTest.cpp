@@ -236,6 +236,11 @@ TEST_F(MainWindowControls_, WipeRoundsBoxKeepsOnlyCountsFromOneToNinetyNine)
     box.lineEdit()->selectAll();
     QTest::keyClicks(box.lineEdit(), QStringLiteral("123"));
     EXPECT_EQ(box.currentText(), QStringLiteral("12"));
+    // Commands still reach the window from the box; typing keys stay with it.
+    QTest::keyClick(&box, Qt::Key_F1);
+    EXPECT_EQ(port.informationTexts().size(), 1U);
+    QTest::keyClick(&box, Qt::Key_Space);
+    EXPECT_EQ(context.list().findFirst(folder.file("one.txt"))->state(), kStateSelected);
     // Choosing from the list counts too.
     box.setCurrentIndex(box.findText(QStringLiteral("35")));
     emit box.activated(box.currentIndex());

@@ -44,7 +44,7 @@ QVariant MainListTableModel::data(const QModelIndex& index, int role) const
         return fromBytes(row.location);
     case Qt::DecorationRole:
         if (index.column() == NameColumn)
-            return RowPictures::icon(row.type, row.stateImage);
+            return m_pictures.icon(row.type, row.stateImage);
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() == SizeColumn)

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include "ui/main/RowPictures.h"
+
 namespace zorv {
 
 class MainListModel;
@@ -27,6 +29,7 @@ public:
 
 private:
     const MainListModel& m_list;
+    mutable RowPictures m_pictures;
 };
 
 } // namespace zorv

@@ -197,8 +197,11 @@ void MainWindow::presetSavedKeysWipe()
 
 void MainWindow::refreshList()
 {
+    // Showing a level may walk a folder that is not walked yet, under the progress window.
+    setEnabled(false);
     m_listModel.recount();
     m_listModel.refreshLevel();
+    setEnabled(true);
     showListAgain(true);
 }
 

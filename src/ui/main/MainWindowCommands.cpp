@@ -68,14 +68,18 @@ void MainWindow::runCommand(MainCommand command)
 {
     if (!isAvailable(command))
         return;
+    // The list's commands leave the focus on the list, wherever they came from, so the
+    // next key acts on the lines again.
     if (const std::optional<LineCommand> onLines = lineCommandFor(command)) {
         m_listModel.applyToLines(*onLines, chosenRows());
         showListAgain(true);
+        focusList();
         return;
     }
     if (const std::optional<ListCommand> onList = listCommandFor(command)) {
         m_listModel.applyToAll(*onList);
         showListAgain(true);
+        focusList();
         return;
     }
     switch (command) {

@@ -1,6 +1,5 @@
 #include "ui/main/RowPictures.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -104,9 +103,8 @@ QString RowPictures::stateDescription(int stateImage)
 
 QIcon RowPictures::icon(RowType type, int stateImage)
 {
-    static QHash<int, QIcon> cache;
     const int key = static_cast<int>(type) * 1024 + (stateImage + 1);
-    if (const auto found = cache.constFind(key); found != cache.constEnd())
+    if (const auto found = m_drawn.constFind(key); found != m_drawn.constEnd())
         return *found;
     static const bool resourcesReady = (initMainWindowResources(), true);
     (void)resourcesReady;
@@ -117,7 +115,7 @@ QIcon RowPictures::icon(RowType type, int stateImage)
         icon.addPixmap(pixmap, QIcon::Normal);
         icon.addPixmap(pixmap, QIcon::Selected);
     }
-    cache.insert(key, icon);
+    m_drawn.insert(key, icon);
     return icon;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QString>
 
@@ -13,8 +14,9 @@ namespace zorv {
 class RowPictures {
 public:
     // The state picture and the line's picture side by side; a line with nothing planned
-    // keeps the room of the state picture empty, so names stay in one column.
-    static QIcon icon(RowType type, int stateImage);
+    // keeps the room of the state picture empty, so names stay in one column. Pictures are
+    // drawn once per kind of line and state.
+    QIcon icon(RowType type, int stateImage);
     // The state picture in words, for screen readers; empty when nothing is planned.
     static QString stateDescription(int stateImage);
     // The resource of a state picture; empty for none.
@@ -23,6 +25,9 @@ public:
 
     static constexpr int kPictureSize = 16;
     static constexpr int kGap = 2;
+
+private:
+    QHash<int, QIcon> m_drawn;
 };
 
 } // namespace zorv
