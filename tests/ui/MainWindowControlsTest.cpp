@@ -307,3 +307,22 @@ TEST_F(MainWindowControls_, TextsModeReturnsToTheModeItCameFrom)
 
 } // namespace
 } // namespace zorv::test
+
+namespace zorv::test {
+namespace {
+
+TEST_F(MainWindowControls_, AnOpenedArchiveBringsItsCompressionAndEndsTheSavedKeysWipe)
+{
+    window->presetSavedKeysWipe();
+    ASSERT_EQ(window->wipeRounds(), 10);
+    context.openArchive().compressed = true;
+    showArchive(ArchiveOpenMode::Update, {{kKindTopFile, "/data/one.txt"}});
+    EXPECT_TRUE(ui().compress->isChecked());
+    EXPECT_FALSE(ui().compress->isEnabled());
+    EXPECT_FALSE(window->savedKeysFlag());
+    EXPECT_EQ(window->wipeRounds(), 1);
+    EXPECT_EQ(names(), (QStringList{"one.txt"}));
+}
+
+} // namespace
+} // namespace zorv::test
