@@ -1,17 +1,22 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -48,6 +53,27 @@ inline QString captionOf(const QWidget* control)
     if (const auto* field = qobject_cast<const QLineEdit*>(control))
         return field->text();
     return {};
+}
+
+// Acts on the popup menu that opens next, from inside its own event loop; the action is
+// expected to close it. Gives up with a failure when no menu opens in time.
+inline void onNextMenu(std::function<void(QMenu&)> action, QDeadlineTimer deadline = QDeadlineTimer(10000))
+{
+    QTimer::singleShot(0, qApp, [action = std::move(action), deadline]() mutable {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            if (deadline.hasExpired())
+                ADD_FAILURE() << "no menu opened";
+            else
+                onNextMenu(std::move(action), deadline);
+            return;
+        }
+        action(*menu);
+        if (menu->isVisible()) {
+            ADD_FAILURE() << "the menu is still open after the test's action";
+            menu->close();
+        }
+    });
 }
 
 // A shown main window on a context whose port is scripted, with a temporary folder for

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -248,24 +249,53 @@ TEST_F(MainWindowBrowsing, ButtonsAndTheLineMenuActOnTheChosenLines)
     EXPECT_EQ(entry(folder.path() + "/top.txt")->state(), kStateIgnored);
 
     QStringList offered;
-    QTimer::singleShot(0, [&offered] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions())
+    onNextMenu([&offered](QMenu& menu) {
+        for (QAction* action : menu.actions())
             offered << action->text();
-        menu->actions().at(1)->trigger(); // "Select"
-        menu->close();
+        menu.actions().at(1)->trigger(); // "Select"
+        menu.close();
     });
-    const QModelIndex top = list().currentIndex();
-    emit list().customContextMenuRequested(list().visualRect(top).center());
+    // The menu key opens the menu at the current line.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), list().mapToGlobal(QPoint()));
+    QApplication::sendEvent(&list(), &menuKey);
     EXPECT_EQ(offered, (QStringList{"Unselect", "Select", "Select All", "Unselect All"}));
     EXPECT_EQ(entry(folder.path() + "/top.txt")->state(), kStateSelected);
 
     // Below the last line the right click explains the list instead.
-    emit list().customContextMenuRequested(QPoint(5, list().viewport()->height() - 2));
+    const QPoint below(5, list().viewport()->height() - 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, below, list().viewport()->mapToGlobal(below));
+    QApplication::sendEvent(list().viewport(), &click);
     ASSERT_EQ(port.informationTexts().size(), 1U);
     EXPECT_NE(port.informationTexts()[0].find(" . ."), std::string::npos);
 }
+
+struct MenuCase {
+    ArchiveOpenMode mode;
+    QStringList offered;
+};
+
+class MainWindowArchiveMenu : public MainWindowFixture, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MainWindowArchiveMenu, RightClickOnALineOffersTheCommandsOfTheMode)
+{
+    showArchive(GetParam().mode, {{kKindTopFile, "/data/a.txt"}});
+    QApplication::processEvents(); // the view lays its rows out
+    QStringList offered;
+    onNextMenu([&offered](QMenu& menu) {
+        for (QAction* action : menu.actions())
+            offered << action->text();
+        menu.close();
+    });
+    const QPoint onLine = list().visualRect(list().model()->index(0, 0)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, onLine, list().viewport()->mapToGlobal(onLine));
+    QApplication::sendEvent(list().viewport(), &click);
+    EXPECT_EQ(offered, GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MainWindowArchiveMenu,
+    ::testing::Values(MenuCase{ArchiveOpenMode::Decryption, {"Select", "Select All", "Unselect", "Unselect All"}},
+                      MenuCase{ArchiveOpenMode::Update, {"Overwrite", "Remove", "Clear", "Clear All"}}));
 
 TEST_F(MainWindowList, DecryptionSelectMarksAFolderAndItsPath)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -111,7 +112,6 @@ void MainWindow::connectControls()
         m_controls.list->setCurrentIndex(index);
         openCurrentLine();
     });
-    connect(c.list, &QTreeView::customContextMenuRequested, this, &MainWindow::showLineMenu);
 }
 
 // The keys of the keyboard table reach the window from the list and every control around
@@ -119,6 +119,7 @@ void MainWindow::connectControls()
 void MainWindow::watchKeys()
 {
     m_controls.list->installEventFilter(this);
+    m_controls.list->viewport()->installEventFilter(this); // the right click arrives there
     for (QAbstractButton* button : centralWidget()->findChildren<QAbstractButton*>())
         button->installEventFilter(this);
     m_controls.rounds->installEventFilter(this);
@@ -128,6 +129,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(watched, *static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::ContextMenu &&
+        (watched == m_controls.list || watched == m_controls.list->viewport())) {
+        // The menu key opens the menu at the current line, the mouse at the line under it.
+        const auto& request = *static_cast<QContextMenuEvent*>(event);
+        const QModelIndex current = m_controls.list->currentIndex();
+        const QPoint position = request.reason() == QContextMenuEvent::Keyboard && current.isValid()
+                                    ? m_controls.list->visualRect(current).center()
+                                    : m_controls.list->viewport()->mapFromGlobal(request.globalPos());
+        showLineMenu(position);
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

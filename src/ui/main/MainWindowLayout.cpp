@@ -77,7 +77,6 @@ QTreeView* buildList(QWidget* parent, Interaction& port)
     list->setIconSize(QSize(34, 16));
     list->setMinimumSize(460, 260);
     // A right click on a line offers the list's commands; elsewhere it explains the list.
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
     setControlHelp(*list, port, {latin(mainwindow::kListName), {}, {}});
     list->setAccessibleDescription(latin(mainwindow::kListHelp));
     setControlHelp(*list->header(), port, {latin(mainwindow::kListName), {}, latin(mainwindow::kListHelp)});
