@@ -229,7 +229,7 @@ TEST_F(MainWindowControls_, WipeRoundsBoxKeepsOnlyCountsFromOneToNinetyNine)
         QTest::keyClick(box.lineEdit(), Qt::Key_Backspace);
         QTest::keyClicks(box.lineEdit(), QString::fromLatin1(c.typed));
         QTest::keyClick(box.lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(window->wipeRounds(), c.kept) << c.typed;
+        EXPECT_EQ(context.wipeRounds(), c.kept) << c.typed;
         EXPECT_EQ(box.currentText(), QString::number(c.kept)) << c.typed;
     }
     // At most two characters are taken.

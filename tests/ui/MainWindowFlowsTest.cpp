@@ -5,7 +5,6 @@
 
 #include "MainWindowFixture.h"
 #include "ScopedEnvironment.h"
-#include "operations/SavedKeysAfterWipe.h"
 #include "ui/main/WipeRoundsBox.h"
 
 namespace zorv::test {
@@ -212,8 +211,12 @@ TEST_F(MainWindowSavedKeys, CleanWipeOfTheKeyFilesEmptiesTheListFileAndResetsThe
     makeFile("key1.txt", 200);
     makeFile("key2.txt", 200);
     writeList({folder.file("key1.txt"), folder.file("key2.txt")});
+    // As start-up does it: the list is shown, then the answer OK sets the context.
     add({{"key1.txt", false, 200}, {"key2.txt", false, 200}});
-    window->presetSavedKeysWipe();
+    context.setSavedKeysListed(true);
+    context.setWipeRounds(10);
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(window.get(), &activation);
     EXPECT_EQ(ui().rounds->currentText(), "10");
 
     port.expectQuestion("Are you sure to wipe selected files unrecoverably? Number of wipe rounds: 10", kButtonYes);
@@ -223,8 +226,9 @@ TEST_F(MainWindowSavedKeys, CleanWipeOfTheKeyFilesEmptiesTheListFileAndResetsThe
     ASSERT_TRUE(fs::exists(listFile()));
     EXPECT_EQ(fs::file_size(listFile()), 0U);
     EXPECT_EQ(port.messages().back().text, "Wiping files with 10 rounds finished successfully");
-    EXPECT_EQ(window->wipeRounds(), 1);
-    EXPECT_FALSE(window->savedKeysFlag());
+    EXPECT_EQ(context.wipeRounds(), 1);
+    EXPECT_EQ(ui().rounds->currentText(), "1");
+    EXPECT_FALSE(context.savedKeysListed());
 }
 
 TEST_F(MainWindowSavedKeys, ListFileStaysWhileAListedKeyFileRemains)
@@ -241,49 +245,6 @@ TEST_F(MainWindowSavedKeys, ListFileStaysWhileAListedKeyFileRemains)
     EXPECT_FALSE(fs::exists(folder.file("key1.txt")));
     EXPECT_EQ(fs::file_size(listFile()), sizeBefore);
 }
-
-struct SavedKeysCase {
-    const char* name;
-    bool writeList;
-    bool keyFileRemains;
-    bool lastLineWithoutEnd;
-    SavedKeysCheck expected;
-};
-
-class SavedKeysAfterWipeCases : public ::testing::TestWithParam<SavedKeysCase> {};
-
-TEST_P(SavedKeysAfterWipeCases, WipesTheListFileOnlyWhenEveryKeyFileIsGone)
-{
-    const SavedKeysCase& c = GetParam();
-    TemporaryFolder folder;
-    ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    const std::string list = folder.file("config/zorv-ds/saved-keys.txt");
-    if (c.writeList) {
-        fs::create_directories(folder.file("config/zorv-ds"));
-        std::ofstream out(list, std::ios::binary);
-        out << folder.file("gone.txt") << "\r\n\r\n";
-        if (c.keyFileRemains)
-            out << folder.writeFile("there.txt", "key") << (c.lastLineWithoutEnd ? "" : "\r\n");
-        fs::permissions(list, fs::perms::owner_write, fs::perm_options::remove); // read-only
-    }
-    ScriptedInteraction port;
-    ApplicationContext context(port);
-    EXPECT_EQ(CheckSavedKeysAfterWipe(context.keys()), c.expected);
-    if (c.expected == SavedKeysCheck::Wiped) {
-        EXPECT_EQ(fs::file_size(list), 0U);
-    }
-    if (c.expected == SavedKeysCheck::FilesRemain) {
-        EXPECT_GT(fs::file_size(list), 0U);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, SavedKeysAfterWipeCases,
-    ::testing::Values(SavedKeysCase{"NoList", false, false, false, SavedKeysCheck::NoList},
-                      SavedKeysCase{"AllGone", true, false, false, SavedKeysCheck::Wiped},
-                      SavedKeysCase{"OneRemains", true, true, false, SavedKeysCheck::FilesRemain},
-                      SavedKeysCase{"LastLineWithoutLineEnd", true, true, true, SavedKeysCheck::FilesRemain}),
-    [](const ::testing::TestParamInfo<SavedKeysCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zorv::test

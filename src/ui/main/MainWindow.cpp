@@ -21,6 +21,7 @@
 #include "ui/main/MainListTableModel.h"
 #include "ui/main/MainWindowTexts.h"
 #include "ui/main/WipeRoundsBox.h"
+#include "wipe/WipeRounds.h"
 
 namespace zorv {
 
@@ -108,6 +109,8 @@ void MainWindow::connectControls()
             focusList();
         });
     }
+    connect(c.rounds, &WipeRoundsBox::roundsTaken, this,
+            [this](std::uint16_t rounds) { m_context.setWipeRounds(rounds); });
     connect(c.list, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         m_controls.list->setCurrentIndex(index);
         openCurrentLine();
@@ -166,6 +169,13 @@ bool MainWindow::handleKey(QObject* watched, QKeyEvent& event)
     return true;
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showWipeRounds();
+}
+
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -182,12 +192,33 @@ void MainWindow::showEvent(QShowEvent* event)
 
 std::uint16_t MainWindow::wipeRounds() const
 {
-    return m_controls.rounds->rounds();
+    return m_context.wipeRounds();
 }
 
 void MainWindow::setWipeRounds(std::uint16_t rounds)
 {
     m_controls.rounds->setRounds(rounds);
+    m_context.setWipeRounds(m_controls.rounds->rounds());
+}
+
+void MainWindow::showWipeRounds()
+{
+    if (m_controls.rounds->rounds() != m_context.wipeRounds())
+        m_controls.rounds->setRounds(m_context.wipeRounds());
+}
+
+bool MainWindow::savedKeysFlag() const
+{
+    return m_context.savedKeysListed();
+}
+
+// The saved key files are no longer waiting for their wipe: the rounds go back to one.
+void MainWindow::endSavedKeysWipe()
+{
+    if (!m_context.savedKeysListed())
+        return;
+    m_context.setSavedKeysListed(false);
+    setWipeRounds(kDefaultWipeRounds);
 }
 
 bool MainWindow::compressChecked() const
@@ -203,7 +234,7 @@ bool MainWindow::wipeAfterChecked() const
 void MainWindow::presetSavedKeysWipe()
 {
     constexpr std::uint16_t kSavedKeysRounds = 10;
-    m_savedKeysFlag = true;
+    m_context.setSavedKeysListed(true);
     setWipeRounds(kSavedKeysRounds);
 }
 
@@ -222,10 +253,7 @@ void MainWindow::showOpenArchive()
     const OpenArchiveState& archive = m_context.openArchive();
     m_listModel.setMode(archive.mode == ArchiveOpenMode::Update ? ListMode::Update : ListMode::Decryption);
     m_listModel.resetCounters();
-    if (m_savedKeysFlag) {
-        m_savedKeysFlag = false;
-        setWipeRounds(1);
-    }
+    endSavedKeysWipe();
     m_controls.compress->setChecked(archive.compressed);
     m_listModel.recount();
     m_listModel.showRootLevel();
@@ -321,6 +349,7 @@ void MainWindow::showControls()
     for (QWidget* control : std::initializer_list<QWidget*>{c.wipeAfter, c.roundsLabel, c.rounds})
         control->setEnabled(state.optionsEnabled);
     updateEncryptCaption();
+    showWipeRounds();
     setCaption(*c.escape,
                current == ListMode::Texts ? latin(mainwindow::kExitCaption) : fromBytes(state.escapeCaption));
 }

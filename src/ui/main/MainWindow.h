@@ -36,16 +36,16 @@ public:
     MainListModel& listModel() { return m_listModel; }
     ListMode mode() const { return m_listModel.mode(); }
 
-    // The rounds of the next wipe, and the check boxes under the list.
+    // The rounds of the next wipe (kept in the context, shown in "Wipe rounds:"), and the
+    // check boxes under the list.
     std::uint16_t wipeRounds() const;
     void setWipeRounds(std::uint16_t rounds);
     bool compressChecked() const;
     bool wipeAfterChecked() const;
 
-    // Set while the list holds the key files named in saved-keys.txt, put there at
-    // start-up: their wipe uses 10 rounds and is followed by the wipe of the list file.
-    bool savedKeysFlag() const { return m_savedKeysFlag; }
-    void setSavedKeysFlag(bool set) { m_savedKeysFlag = set; }
+    // The context's saved-keys flag: the list holds the key files named in saved-keys.txt,
+    // put there at start-up; once they are wiped cleanly the list file is wiped too.
+    bool savedKeysFlag() const;
     // Start-up's "OK" to wiping saved key files: the flag, and 10 rounds preset.
     void presetSavedKeysWipe();
 
@@ -80,6 +80,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void connectControls();
@@ -94,6 +95,9 @@ private:
     QPushButton* buttonFor(MainCommand command) const;
     bool isAvailable(MainCommand command) const;
     void toggleTexts();
+    // "Wipe rounds:" shows the context's count (start-up may have preset it).
+    void showWipeRounds();
+    void endSavedKeysWipe();
 
     // The list.
     std::vector<std::size_t> chosenRows() const;
@@ -114,7 +118,6 @@ private:
     MainListModel m_listModel;
     MainListTableModel* m_tableModel = nullptr;
     MainWindowControls m_controls;
-    bool m_savedKeysFlag = false;
     bool m_placed = false;
 };
 

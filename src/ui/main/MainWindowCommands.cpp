@@ -6,10 +6,12 @@
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
-#include "operations/SavedKeysAfterWipe.h"
+#include "operations/write/SavedKeysAtStartUp.h"
+#include "operations/write/Wiping.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWindowTexts.h"
-#include "wipe/WipeButton.h"
+#include "ui/main/WipeRoundsBox.h"
+#include "wipe/WipeRounds.h"
 
 namespace zorv {
 
@@ -136,10 +138,7 @@ void MainWindow::escapePressed()
         textsEscape();
         return;
     }
-    if (m_savedKeysFlag) {
-        m_savedKeysFlag = false;
-        setWipeRounds(1);
-    }
+    endSavedKeysWipe();
     if (!memoryTest()) {
         resetToFilesMode();
         return;
@@ -196,16 +195,15 @@ void MainWindow::closeArchive()
 
 void MainWindow::wipeSelected()
 {
-    const bool savedKeys = m_savedKeysFlag;
-    KeySet& keys = m_context.keys();
+    m_controls.rounds->takeTypedText(); // a count typed but not yet confirmed counts
+    const bool savedKeys = m_context.savedKeysListed();
     std::function<void()> afterCleanRun;
     if (savedKeys)
-        afterCleanRun = [&keys] { (void)CheckSavedKeysAfterWipe(keys); };
+        afterCleanRun = [this] { (void)CheckSavedKeysAfterWipe(m_context.keys(), SavedKeysFilePath()); };
 
     // The window stays out of reach from the analysis to the summary.
     setEnabled(false);
-    const WipeButtonResult result =
-        RunWipeButton(m_context.list(), m_context.port(), keys, wipeRounds(), afterCleanRun);
+    const WipeButtonResult result = WipeSelectedEntries(m_context, m_context.port(), wipeRounds(), afterCleanRun);
     setEnabled(true);
 
     switch (result.outcome) {
@@ -213,15 +211,15 @@ void MainWindow::wipeSelected()
     case WipeButtonOutcome::Declined:
         break;
     case WipeButtonOutcome::AnalysisAborted:
-        m_savedKeysFlag = false;
+        m_context.setSavedKeysListed(false);
         m_listModel.recount();
         m_listModel.refreshLevel();
         showListAgain(true);
         break;
     default:
         if (savedKeys && result.outcome == WipeButtonOutcome::Finished)
-            setWipeRounds(1);
-        m_savedKeysFlag = false;
+            setWipeRounds(kDefaultWipeRounds);
+        m_context.setSavedKeysListed(false);
         resetToFilesMode();
         break;
     }

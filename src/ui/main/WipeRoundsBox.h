@@ -17,6 +17,8 @@ public:
 
     std::uint16_t rounds() const { return m_rounds; }
     void setRounds(std::uint16_t rounds);
+    // Reads the typed text now, as leaving the box would.
+    void takeTypedText();
 
 signals:
     // The count was taken (typed, chosen or set), whether it changed or not.
@@ -26,7 +28,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void takeTypedText();
     void showRounds();
 
     std::uint16_t m_rounds;
