@@ -154,6 +154,7 @@ TEST_F(MainWindowBrowsing, EnterWalksAPendingFolderAndTheParentLineGoesBack)
     EXPECT_EQ(cell("b.txt", 1), "2.00 KB");
     EXPECT_EQ(cell("b.txt", 2), QString::fromStdString(folder.path() + "/docs"));
     EXPECT_EQ(list().currentIndex().row(), 0);
+    EXPECT_TRUE(list().hasFocus()); // the walk gave the window back with the focus on the list
     EXPECT_EQ(ui().counterFields[0]->text(), "= 7  (3.05 KB)");
 
     choose("Inner");

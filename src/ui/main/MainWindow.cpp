@@ -20,6 +20,7 @@
 #include "ui/main/LocaleNameOrder.h"
 #include "ui/main/MainListTableModel.h"
 #include "ui/main/MainWindowTexts.h"
+#include "ui/main/WindowBusy.h"
 #include "ui/main/WipeRoundsBox.h"
 #include "wipe/WipeRounds.h"
 
@@ -240,11 +241,12 @@ void MainWindow::presetSavedKeysWipe()
 
 void MainWindow::refreshList()
 {
-    // Showing a level may walk a folder that is not walked yet, under the progress window.
-    setEnabled(false);
-    m_listModel.recount();
-    m_listModel.refreshLevel();
-    setEnabled(true);
+    {
+        // Showing a level may walk a folder that is not walked yet, under the progress window.
+        const WindowBusy busy(*this);
+        m_listModel.recount();
+        m_listModel.refreshLevel();
+    }
     showListAgain(true);
 }
 
@@ -455,10 +457,11 @@ void MainWindow::openCurrentLine()
         return;
     const int depthBefore = m_listModel.depth();
     const std::string folderLeft = m_listModel.currentFolder() + "/";
-    // Opening a folder not walked yet walks it under the progress window.
-    setEnabled(false);
-    m_listModel.navigate(static_cast<std::size_t>(current.row()));
-    setEnabled(true);
+    {
+        // Opening a folder not walked yet walks it under the progress window.
+        const WindowBusy busy(*this);
+        m_listModel.navigate(static_cast<std::size_t>(current.row()));
+    }
     showListAgain(false);
     if (m_listModel.depth() < depthBefore) {
         // Back up: the folder just left stays the current line.

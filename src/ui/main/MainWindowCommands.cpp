@@ -10,6 +10,7 @@
 #include "operations/write/Wiping.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWindowTexts.h"
+#include "ui/main/WindowBusy.h"
 #include "ui/main/WipeRoundsBox.h"
 #include "wipe/WipeRounds.h"
 
@@ -201,10 +202,12 @@ void MainWindow::wipeSelected()
     if (savedKeys)
         afterCleanRun = [this] { (void)CheckSavedKeysAfterWipe(m_context.keys(), SavedKeysFilePath()); };
 
-    // The window stays out of reach from the analysis to the summary.
-    setEnabled(false);
-    const WipeButtonResult result = WipeSelectedEntries(m_context, m_context.port(), wipeRounds(), afterCleanRun);
-    setEnabled(true);
+    WipeButtonResult result;
+    {
+        // The window stays out of reach from the analysis to the summary.
+        const WindowBusy busy(*this);
+        result = WipeSelectedEntries(m_context, m_context.port(), wipeRounds(), afterCleanRun);
+    }
 
     switch (result.outcome) {
     case WipeButtonOutcome::MemoryTestFailed:
