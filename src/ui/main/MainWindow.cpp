@@ -67,7 +67,11 @@ MainWindow::MainWindow(ApplicationContext& context, QWidget* parent)
     showListAgain(false);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The view lets go of the rows before the list model that holds them goes away.
+    m_controls.list->setModel(nullptr);
+}
 
 void MainWindow::connectControls()
 {
