@@ -15,6 +15,7 @@
 #include "ui/selection/SelectionWindow.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/ControlHelp.h"
+#include "ui/shell/MakerAddress.h"
 #include "ui/shell/ShellTexts.h"
 
 namespace zorv {
@@ -62,6 +63,8 @@ void StartUp::setTitle()
 void StartUp::createWindows()
 {
     m_mainWindow = std::make_unique<MainWindow>(m_context);
+    m_mainWindow->setWindowTitle(QStringLiteral(" ZORV Data Security [") + QString::fromLatin1(kMakerWebAddress) +
+                                 QStringLiteral("]"));
     m_selectionWindow = new SelectionWindow(m_context, m_mainWindow.get());
     m_aboutWindow = new AboutWindow(m_context, m_mainWindow.get());
     m_aboutWindow->setStartFolderFile(m_files.startFolder);
