@@ -11,19 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string pattern(std::size_t length, unsigned seed)
-{
-    std::string text(length, '\0');
-    unsigned state = seed * 2654435761u + 1;
-    for (char& c : text) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        c = static_cast<char>(state >> 11);
-    }
-    return text;
-}
-
 class ArchiveWriteCommandsTest : public ::testing::Test {
 protected:
     ArchiveWriteCommandsTest()

@@ -34,6 +34,20 @@ inline std::optional<std::string> readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Bytes that look random and compress badly, the same for the same seed.
+inline std::string pattern(std::size_t length, unsigned seed)
+{
+    std::string text(length, '\0');
+    unsigned state = seed * 2654435761u + 1;
+    for (char& c : text) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = static_cast<char>(state >> 11);
+    }
+    return text;
+}
+
 inline void writeFile(const std::string& path, const std::string& content)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
