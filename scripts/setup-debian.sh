@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ make cmake ninja-build pkg-config git ca-certificates
-    qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev
+    qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libdeflate-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format dpkg-dev
     fonts-dejavu-core xauth

@@ -1,32 +1,33 @@
 #include "archive/SubChunkCodec.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "archive/ArchiveConstants.h"
-#include "cipher/ZorvCipher.h"
+#include "platform/SecureWipe.h"
 
 namespace zorv {
 namespace {
 
-// Every block zlib asks for carries its size in front, so that it can be wiped on release.
+// Every block the codec asks for carries its size in front, so that it can be wiped on
+// release: the match finder's tables and the pending literals are plain content.
 constexpr std::size_t kSizePrefix = 16;
 
-voidpf wipingAlloc(voidpf, uInt items, uInt size)
+void* wipingAlloc(std::size_t length)
 {
-    const std::size_t length = static_cast<std::size_t>(items) * size;
     auto* block = static_cast<unsigned char*>(std::malloc(length + kSizePrefix));
     if (block == nullptr)
-        return Z_NULL;
+        return nullptr;
     std::memcpy(block, &length, sizeof length);
     return block + kSizePrefix;
 }
 
-void wipingFree(voidpf, voidpf address)
+void wipingFree(void* address)
 {
-    if (address == Z_NULL)
+    if (address == nullptr)
         return;
     auto* block = static_cast<unsigned char*>(address) - kSizePrefix;
     std::size_t length = 0;
@@ -35,42 +36,50 @@ void wipingFree(voidpf, voidpf address)
     std::free(block);
 }
 
-z_stream makeStream()
+// The allocator is one for the whole process and may only change while no working state
+// exists, so it is set once, before the first.
+void useWipingAllocator()
 {
-    z_stream stream{};
-    stream.zalloc = wipingAlloc;
-    stream.zfree = wipingFree;
-    stream.opaque = Z_NULL;
-    return stream;
+    static std::once_flag installed;
+    std::call_once(installed, []() { libdeflate_set_memory_allocator(wipingAlloc, wipingFree); });
 }
 
 } // namespace
 
 std::size_t SubChunkBound()
 {
-    return compressBound(static_cast<uLong>(kSubChunkSize));
+    static const std::size_t bound = []() {
+        useWipingAllocator();
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(kSubChunkLevel);
+        // Without working state nothing is compressed; any size that holds stored blocks will do.
+        const std::size_t fallback = kSubChunkSize + kSubChunkSize / 8 + 64;
+        const std::size_t result =
+            compressor != nullptr ? libdeflate_zlib_compress_bound(compressor, kSubChunkSize) : fallback;
+        libdeflate_free_compressor(compressor);
+        return result;
+    }();
+    return bound;
 }
 
-bool DeflateSubChunk(const std::uint8_t* data, std::size_t length, std::uint8_t* out, std::size_t capacity,
-                     std::size_t& produced)
+SubChunkDeflater::SubChunkDeflater()
+{
+    useWipingAllocator();
+    m_compressor = libdeflate_alloc_compressor(kSubChunkLevel);
+}
+
+SubChunkDeflater::~SubChunkDeflater()
+{
+    libdeflate_free_compressor(m_compressor);
+}
+
+bool SubChunkDeflater::compress(const std::uint8_t* data, std::size_t length, std::uint8_t* out, std::size_t capacity,
+                                std::size_t& produced)
 {
     produced = 0;
-    if (length > kSubChunkSize || capacity < SubChunkBound())
+    if (m_compressor == nullptr || length > kSubChunkSize)
         return false;
-    z_stream stream = makeStream();
-    if (deflateInit(&stream, 9) != Z_OK)
-        return false;
-    stream.next_in = const_cast<Bytef*>(data);
-    stream.avail_in = static_cast<uInt>(length);
-    stream.next_out = out;
-    stream.avail_out = static_cast<uInt>(capacity);
-    const int result = deflate(&stream, Z_FINISH);
-    const std::size_t written = capacity - stream.avail_out;
-    const bool ended = deflateEnd(&stream) == Z_OK;
-    if (result != Z_STREAM_END || !ended)
-        return false;
-    produced = written;
-    return true;
+    produced = libdeflate_zlib_compress(m_compressor, data, length, out, capacity);
+    return produced > 0;
 }
 
 SubChunkCompressor::SubChunkCompressor() : m_output(SubChunkBound()) {}
@@ -82,7 +91,7 @@ SubChunkCompressor::~SubChunkCompressor()
 
 bool SubChunkCompressor::compress(const std::uint8_t* data, std::size_t length)
 {
-    return DeflateSubChunk(data, length, m_output.data(), m_output.size(), m_outputLength);
+    return m_deflater.compress(data, length, m_output.data(), m_output.size(), m_outputLength);
 }
 
 void SubChunkCompressor::wipe()
@@ -91,22 +100,39 @@ void SubChunkCompressor::wipe()
     m_outputLength = 0;
 }
 
-bool InflateSubChunk(const std::uint8_t* input, std::size_t inputLength, std::uint8_t* out, std::size_t& produced)
+SubChunkInflater::SubChunkInflater()
+{
+    useWipingAllocator();
+    m_decompressor = libdeflate_alloc_decompressor();
+}
+
+SubChunkInflater::~SubChunkInflater()
+{
+    libdeflate_free_decompressor(m_decompressor);
+}
+
+bool SubChunkInflater::inflate(const std::uint8_t* input, std::size_t inputLength, std::uint8_t* out,
+                               std::size_t& produced)
 {
     produced = 0;
-    z_stream stream = makeStream();
-    if (inflateInit(&stream) != Z_OK)
+    if (m_decompressor == nullptr)
         return false;
-    stream.next_in = const_cast<Bytef*>(input);
-    stream.avail_in = static_cast<uInt>(inputLength);
-    stream.next_out = out;
-    stream.avail_out = static_cast<uInt>(kSubChunkSize);
-    // Z_STREAM_END only when the whole stream, Adler-32 included, fitted into 32,768
-    // bytes; a larger or cut-off stream stops with another code.
-    const int result = inflate(&stream, Z_FINISH);
-    produced = kSubChunkSize - stream.avail_out;
-    inflateEnd(&stream);
-    return result == Z_STREAM_END;
+    // Success only when the whole stream, Adler-32 included, fitted into 32,768 bytes; a
+    // larger or cut-off stream fails. Bytes after the stream's end are ignored, as they
+    // always were.
+    std::size_t written = 0;
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(m_decompressor, input, inputLength, out, kSubChunkSize, &written);
+    if (result != LIBDEFLATE_SUCCESS)
+        return false;
+    produced = written;
+    return true;
+}
+
+bool InflateSubChunk(const std::uint8_t* input, std::size_t inputLength, std::uint8_t* out, std::size_t& produced)
+{
+    thread_local SubChunkInflater inflater;
+    return inflater.inflate(input, inputLength, out, produced);
 }
 
 } // namespace zorv

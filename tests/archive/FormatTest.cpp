@@ -192,14 +192,14 @@ TEST(CompressedBlockTest, BlockIsClosedBeforeItWouldPassTheLimit)
         EXPECT_TRUE(BlockLengthAcceptable(length)) << length;
 }
 
-TEST(CompressedBlockTest, SubChunksAreCompleteLevel9StreamsAndInflateBack)
+TEST(CompressedBlockTest, SubChunksAreCompleteZlibStreamsAndInflateBack)
 {
     const Bytes content = TextBytes(kSubChunkSize);
     SubChunkCompressor compressor;
     ASSERT_TRUE(compressor.compress(content.data(), content.size()));
     ASSERT_GT(compressor.outputLength(), 2u);
     EXPECT_EQ(compressor.output()[0], 0x78);
-    EXPECT_EQ(compressor.output()[1], 0xDA) << "zlib header of level 9";
+    EXPECT_EQ((compressor.output()[0] * 256 + compressor.output()[1]) % 31, 0) << "zlib header check bits";
 
     Bytes out(kSubChunkSize);
     std::size_t produced = 0;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "ArchiveFixture.h"
 #include "archive/VolumeNames.h"
+#include "archive/write/ParallelCompression.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 
@@ -95,6 +99,40 @@ TEST_F(ParallelCompressionTest, BytesWrittenDoNotDependOnTheNumberOfWorkers)
             ASSERT_EQ(parallel.size(), single.size());
             EXPECT_TRUE(parallel == single);
         }
+    }
+}
+
+// The sub-chunks stay standard zlib streams: zlib's own inflate reads every one of them
+// back to its slice of the file, whichever thread compressed it.
+TEST_F(ParallelCompressionTest, ZlibInflatesEverySubChunk)
+{
+    ParallelCompression compression(2);
+    const std::string source = m_folder.file("source.bin");
+    for (const Bytes& content : EdgeContents()) {
+        SCOPED_TRACE(content.size());
+        WriteWholeFile(source, content);
+        File file;
+        ASSERT_FALSE(file.open(source, OpenMode::Read));
+        const CompressionRunEnd runEnd(compression);
+        ASSERT_TRUE(compression.begin(file, static_cast<std::int64_t>(content.size())));
+        std::size_t at = 0;
+        while (compression.nextPiece()) {
+            for (std::size_t k = 0; k < compression.subChunkCount(); ++k) {
+                const std::span<const std::uint8_t> stream = compression.subChunk(k);
+                ASSERT_FALSE(stream.empty());
+                Bytes inflated(kSubChunkSize);
+                uLongf inflatedLength = static_cast<uLongf>(inflated.size());
+                ASSERT_EQ(
+                    uncompress(inflated.data(), &inflatedLength, stream.data(), static_cast<uLong>(stream.size())),
+                    Z_OK);
+                const std::size_t expected = std::min(kSubChunkSize, compression.pieceLength() - k * kSubChunkSize);
+                ASSERT_EQ(inflatedLength, expected);
+                ASSERT_TRUE(std::equal(inflated.begin(), inflated.begin() + static_cast<std::ptrdiff_t>(expected),
+                                       content.begin() + static_cast<std::ptrdiff_t>(at)));
+                at += expected;
+            }
+        }
+        EXPECT_EQ(at, content.size());
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "ArchiveBuilder.h"
@@ -67,6 +68,35 @@ TEST_F(ExtractCommandsTest, ExtractToFolderAndOriginal)
 
     EXPECT_EQ(cli({"extract", m_path, "--no-key", "--original"}), 0) << m_err.str();
     EXPECT_EQ(ReadWholeFile(m_base + "/docs/c.txt"), TextBytes(500));
+}
+
+// An archive written while sub-chunks were compressed with zlib at level 9 (see
+// tests/data/README.md) still verifies and extracts to its exact content.
+TEST_F(ExtractCommandsTest, ArchiveOfZlibLevel9SubChunksStillOpens)
+{
+    const char* data = std::getenv("ZORV_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const Bytes archived = ReadWholeFile(std::string(data) + "/compressed-zlib9.zorv");
+    ASSERT_FALSE(archived.empty());
+    const std::string old = archivePath("old.zorv");
+    WriteWholeFile(old, archived);
+
+    std::string lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "line " + std::to_string(i) + " of the fixture\n";
+    Bytes note;
+    for (int round = 0; round < 4; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            note.push_back(static_cast<std::uint8_t>(byte));
+
+    EXPECT_EQ(cli({"verify", old, "--no-key"}), 0) << m_err.str();
+    const std::string out = m_folder.file("old-out");
+    ASSERT_EQ(cli({"extract", old, "--no-key", "-o", out}), 0) << m_err.str();
+    EXPECT_EQ(ReadWholeFile(out + "/docs/lines.txt"), Bytes(lines.begin(), lines.end()));
+    EXPECT_EQ(ReadWholeFile(out + "/docs/small.txt"), Bytes({'s', 'm', 'a', 'l', 'l', '\n'}));
+    EXPECT_TRUE(ReadWholeFile(out + "/docs/empty.txt").empty());
+    EXPECT_TRUE(pathExists(out + "/docs/empty.txt"));
+    EXPECT_EQ(ReadWholeFile(out + "/note.bin"), note);
 }
 
 TEST_F(ExtractCommandsTest, EntriesSelectWhatIsExtracted)

@@ -28,13 +28,16 @@ void ParallelCompression::setWorkerCount(unsigned workerCount)
     stopWorkers();
     m_workerCount = workerCount;
     m_slots.clear(); // sized for the old count; wiped by end()
+    m_deflaters.clear();
 }
 
 void ParallelCompression::startWorkers()
 {
     try {
-        while (m_workers.size() < m_workerCount)
-            m_workers.emplace_back([this]() { workerLoop(); });
+        while (m_workers.size() < m_workerCount) {
+            SubChunkDeflater& deflater = *m_deflaters[m_workers.size()];
+            m_workers.emplace_back([this, &deflater]() { workerLoop(deflater); });
+        }
     } catch (const std::system_error&) {
         // Fewer threads than asked for: the calling thread compresses what they leave.
     }
@@ -77,10 +80,25 @@ bool ParallelCompression::reserveSlots()
     return true;
 }
 
+bool ParallelCompression::reserveDeflaters()
+{
+    if (m_deflaters.size() == m_workerCount + 1)
+        return true;
+    try {
+        m_deflaters.clear();
+        for (unsigned i = 0; i <= m_workerCount; ++i)
+            m_deflaters.push_back(std::make_unique<SubChunkDeflater>());
+    } catch (const std::bad_alloc&) {
+        m_deflaters.clear();
+        return false;
+    }
+    return true;
+}
+
 bool ParallelCompression::begin(File& source, std::int64_t length)
 {
     end();
-    if (!reserveSlots())
+    if (!reserveSlots() || !reserveDeflaters())
         return false;
     startWorkers();
     m_source = &source;
@@ -157,7 +175,7 @@ std::span<const std::uint8_t> ParallelCompression::subChunk(std::size_t index)
     while (task.state == TaskState::Queued || task.state == TaskState::Running) {
         // Rather than wait, help: the queue's head is this task or one due before it.
         if (m_queueSize > 0)
-            runTask(lock, popTask());
+            runTask(lock, popTask(), *m_deflaters.back());
         else
             m_taskFinished.wait(lock);
     }
@@ -185,14 +203,14 @@ void ParallelCompression::end()
     m_current = -1;
 }
 
-void ParallelCompression::workerLoop()
+void ParallelCompression::workerLoop(SubChunkDeflater& deflater)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_workQueued.wait(lock, [this]() { return m_stopping || m_queueSize > 0; });
         if (m_stopping)
             return;
-        runTask(lock, popTask());
+        runTask(lock, popTask(), deflater);
     }
 }
 
@@ -204,7 +222,7 @@ ParallelCompression::TaskRef ParallelCompression::popTask()
     return task;
 }
 
-void ParallelCompression::runTask(std::unique_lock<std::mutex>& lock, TaskRef ref)
+void ParallelCompression::runTask(std::unique_lock<std::mutex>& lock, TaskRef ref, SubChunkDeflater& deflater)
 {
     Slot& slot = m_slots[ref.slot];
     Task& task = slot.tasks[ref.index];
@@ -218,7 +236,7 @@ void ParallelCompression::runTask(std::unique_lock<std::mutex>& lock, TaskRef re
     std::uint8_t* out = slot.output.get() + ref.index * bound;
     std::size_t produced = 0;
     const bool compressed =
-        !failOnPurpose && DeflateSubChunk(slot.input.get() + ref.index * kSubChunkSize, length, out, bound, produced);
+        !failOnPurpose && deflater.compress(slot.input.get() + ref.index * kSubChunkSize, length, out, bound, produced);
 
     lock.lock();
     // A failed stream may have left content behind anywhere in its stretch.

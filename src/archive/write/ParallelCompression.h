@@ -15,12 +15,16 @@
 
 namespace zorv {
 
+class SubChunkDeflater;
+
 // Compresses the sub-chunks of one file on worker threads while the caller takes the
 // results strictly in order, so that it can cut them into blocks and encrypt them
 // serially. The file is read on the calling thread a few pieces ahead (a fixed number,
 // so memory does not grow with the file); the cipher, the volumes and the interaction
-// port never see a worker. A zlib stream at level 9 depends only on its input, so the
-// bytes are those of a single-threaded run whatever the number of workers.
+// port never see a worker. A sub-chunk's stream depends only on its content, not on the
+// thread or on what that thread compressed before, so the bytes are those of a
+// single-threaded run whatever the number of workers. Each thread keeps one deflater for
+// the whole operation; they are wiped when the compression is destroyed.
 //
 // Per file: begin(), then nextPiece() and subChunk(0 .. subChunkCount() - 1) for every
 // piece in order, then end() on every way out (CompressionRunEnd), which drops queued
@@ -52,7 +56,7 @@ public:
     std::size_t pieceLength() const;
     std::size_t subChunkCount() const;
     // Waits for sub-chunk index of the current piece: the complete zlib stream, or an
-    // empty span when zlib failed on it. Valid until the next nextPiece() or end().
+    // empty span when compressing it failed. Valid until the next nextPiece() or end().
     std::span<const std::uint8_t> subChunk(std::size_t index);
     // Ends the file (harmless when none is running).
     void end();
@@ -61,7 +65,7 @@ public:
     bool holdsNoContent() const;
 
     // Test seam: the sub-chunk with this number in the next files (counted from 0 in
-    // each file) fails as if zlib had refused it; -1 for none.
+    // each file) fails as if the deflater had refused it; -1 for none.
     void failSubChunkForTesting(std::int64_t number) { m_failingSubChunk = number; }
 
 private:
@@ -89,10 +93,11 @@ private:
 
     void startWorkers();
     void stopWorkers();
-    void workerLoop();
+    void workerLoop(SubChunkDeflater& deflater);
     // Both with m_mutex held. runTask compresses outside the lock and returns with it held.
     TaskRef popTask();
-    void runTask(std::unique_lock<std::mutex>& lock, TaskRef task);
+    void runTask(std::unique_lock<std::mutex>& lock, TaskRef task, SubChunkDeflater& deflater);
+    bool reserveDeflaters();
     bool reserveSlots();
     // Reads the next piece, if any, into the slot after the last one read and queues its sub-chunks.
     void readAhead();
@@ -102,6 +107,8 @@ private:
 
     unsigned m_workerCount;
     std::vector<std::thread> m_workers;
+    // One per worker, then the calling thread's.
+    std::vector<std::unique_ptr<SubChunkDeflater>> m_deflaters;
     std::vector<Slot> m_slots;
     std::int64_t m_failingSubChunk = -1;
 
