@@ -38,6 +38,7 @@ void Extraction::reset(const ExtractionRequest& request)
     m_request = request;
     m_outcome = ExtractionOutcome{};
     m_diskChecks.emplace(m_interaction, m_drives);
+    m_linkCheck = LinkCheck{};
     m_createdFolderTimes.clear();
     m_skipAllUnsafe = false;
     m_ignoreAllFolderReadErrors = false;
@@ -156,7 +157,7 @@ Extraction::Flow Extraction::refuseUnsafe(const SelectionEntry& entry, const Ext
     } else if (target.problem == TargetProblem::LeavesFolder) {
         text = extraction_text::pathLeavesFolder(entry.path(), folder);
     } else {
-        const std::string link = ExtractionTargets::linkInTheWay(target);
+        const std::string link = m_linkCheck.linkInTheWay(target);
         if (link.empty())
             return Flow::Next;
         text = extraction_text::linkInTheWay(link, target.path, folder);

@@ -105,6 +105,7 @@ private:
     Interaction& m_interaction;
     FileRecordReader m_reader;
     std::optional<ExtractionDiskChecks> m_diskChecks; // fresh for every run: its answers hold for one run
+    LinkCheck m_linkCheck;                            // fresh for every run: folders it knows may change between runs
     DriveQueries m_drives;
 
     // Run state.

@@ -113,7 +113,8 @@ CheckAnswer ExtractionDiskChecks::spaceAnswer(int answer, Level level)
 CheckAnswer ExtractionDiskChecks::checkFreeSpace(const Drive& drive, const std::string& target, std::int64_t size,
                                                  std::int64_t existingSize)
 {
-    const Result<std::int64_t> free = m_queries.freeSpace(target);
+    // The file is not there yet, its folder is: asking the folder spares the search for it.
+    const Result<std::int64_t> free = m_queries.freeSpace(m_driveFolder.empty() ? target : m_driveFolder);
     if (!free)
         return CheckAnswer::Proceed; // nothing known to warn about
     const std::int64_t required = size - existingSize;

@@ -96,4 +96,28 @@ std::string ExtractionTargets::linkInTheWay(const ExtractionTarget& target)
     return {};
 }
 
+bool LinkCheck::known(const std::string& folder) const
+{
+    return m_clearFolder.size() >= folder.size() && m_clearFolder.compare(0, folder.size(), folder) == 0 &&
+           (m_clearFolder.size() == folder.size() || m_clearFolder[folder.size()] == '/');
+}
+
+std::string LinkCheck::linkInTheWay(const ExtractionTarget& target)
+{
+    std::string path = target.base;
+    for (std::size_t i = 0; i < target.parts.size(); ++i) {
+        if (i > 0)
+            path.push_back('/');
+        path += target.parts[i];
+        const bool folder = i + 1 < target.parts.size();
+        if (folder && known(path))
+            continue;
+        if (isSymlink(path))
+            return path;
+        if (folder)
+            m_clearFolder = path;
+    }
+    return {};
+}
+
 } // namespace zorv

@@ -61,4 +61,18 @@ private:
     std::unordered_map<std::string_view, const SelectionEntry*> m_topLevel;
 };
 
+// ExtractionTargets::linkInTheWay for the targets of one run, which come folder by
+// folder: a folder found free of links (with every folder above it) is not asked about
+// again for the next targets, only the names below it are. The target itself is always
+// asked about.
+class LinkCheck {
+public:
+    std::string linkInTheWay(const ExtractionTarget& target);
+
+private:
+    bool known(const std::string& folder) const;
+
+    std::string m_clearFolder; // no link stands at it or at any folder above it, down from a base
+};
+
 } // namespace zorv

@@ -268,16 +268,21 @@ Result<std::int64_t> freeSpace(const std::string& path)
         if (errno != ENOENT) {
             return lastSystemError();
         }
-        // Not there yet: ask the nearest folder that is.
-        std::vector<std::string> parts = splitPath(resolvedPath(path));
+        // Not there yet: ask the nearest folder that is. The system resolves links and
+        // ".." in what is left, so cutting names off the end is enough.
+        std::string probe = path;
         for (;;) {
-            if (::statvfs(joinPath(parts, parts.size()).c_str(), &status) == 0) {
+            const std::size_t slash = probe.find_last_of('/');
+            if (slash == std::string::npos)
+                probe = ".";
+            else
+                probe.resize(slash == 0 ? 1 : slash);
+            if (::statvfs(probe.c_str(), &status) == 0) {
                 break;
             }
-            if (errno != ENOENT || parts.empty()) {
+            if (errno != ENOENT || probe == "/" || probe == ".") {
                 return lastSystemError();
             }
-            parts.pop_back();
         }
     }
     const auto available = static_cast<unsigned long long>(status.f_bavail);

@@ -49,7 +49,9 @@ File::~File()
     closeQuietly();
 }
 
-File::File(File&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)), m_path(std::move(other.m_path))
+File::File(File&& other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1)), m_position(std::exchange(other.m_position, -1)),
+      m_path(std::move(other.m_path))
 {
 }
 
@@ -58,6 +60,7 @@ File& File::operator=(File&& other) noexcept
     if (this != &other) {
         closeQuietly();
         m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_position = std::exchange(other.m_position, -1);
         m_path = std::move(other.m_path);
     }
     return *this;
@@ -69,6 +72,7 @@ void File::closeQuietly()
         ::close(m_descriptor);
         m_descriptor = -1;
     }
+    m_position = -1;
 }
 
 std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy links)
@@ -105,6 +109,7 @@ std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy li
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     m_descriptor = descriptor;
+    m_position = mode == OpenMode::Append ? -1 : 0;
     m_path = path;
     return {};
 }
@@ -115,6 +120,7 @@ std::error_code File::close()
         return notOpen();
     }
     const int descriptor = std::exchange(m_descriptor, -1);
+    m_position = -1;
     const std::error_code fault = plannedFault(FileOperation::Close);
     // Even when close reports EINTR the descriptor is gone on Linux: never retry it.
     const int result = ::close(descriptor);
@@ -147,11 +153,15 @@ Result<std::int64_t> File::tell() const
     if (auto fault = plannedFault(FileOperation::Query)) {
         return fault;
     }
+    if (m_position >= 0) {
+        return m_position;
+    }
     const off_t position = ::lseek(m_descriptor, 0, SEEK_CUR);
     if (position < 0) {
         return lastSystemError();
     }
-    return static_cast<std::int64_t>(position);
+    m_position = static_cast<std::int64_t>(position);
+    return m_position;
 }
 
 std::error_code File::seek(std::int64_t position)
@@ -166,8 +176,10 @@ std::error_code File::seek(std::int64_t position)
         return errorFromErrno(EINVAL);
     }
     if (::lseek(m_descriptor, static_cast<off_t>(position), SEEK_SET) < 0) {
+        m_position = -1;
         return lastSystemError();
     }
+    m_position = position;
     return {};
 }
 
@@ -187,12 +199,16 @@ Result<std::size_t> File::read(void* buffer, std::size_t length)
             if (errno == EINTR) {
                 continue;
             }
+            m_position = -1;
             return lastSystemError();
         }
         if (count == 0) {
             break;
         }
         done += static_cast<std::size_t>(count);
+    }
+    if (m_position >= 0) {
+        m_position += static_cast<std::int64_t>(done);
     }
     return done;
 }
@@ -222,13 +238,18 @@ std::error_code File::write(const void* data, std::size_t length)
             if (errno == EINTR) {
                 continue;
             }
+            m_position = -1;
             return lastSystemError();
         }
         if (count == 0) {
             // A write that accepts nothing and reports nothing would loop for ever.
+            m_position = -1;
             return errorFromErrno(EIO);
         }
         done += static_cast<std::size_t>(count);
+    }
+    if (m_position >= 0) {
+        m_position += static_cast<std::int64_t>(done);
     }
     return {};
 }
@@ -241,7 +262,7 @@ std::error_code File::truncate()
     if (auto fault = plannedFault(FileOperation::Truncate)) {
         return fault;
     }
-    const off_t position = ::lseek(m_descriptor, 0, SEEK_CUR);
+    const off_t position = m_position >= 0 ? static_cast<off_t>(m_position) : ::lseek(m_descriptor, 0, SEEK_CUR);
     if (position < 0) {
         return lastSystemError();
     }

@@ -77,6 +77,10 @@ private:
     void closeQuietly();
 
     int m_descriptor = -1;
+    // Where the descriptor stands, as this class moved it; -1 when not known (after a
+    // failed read or write, or when opened for appending). Telling the position then
+    // costs no system call, and extraction asks for it before every read.
+    mutable std::int64_t m_position = -1;
     std::string m_path;
 };
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TemporaryFolder.h"
 #include "archive/ExtractionTargets.h"
 #include "list/EntryList.h"
 
@@ -140,6 +145,41 @@ INSTANTIATE_TEST_SUITE_P(
                                  "C:\\docs\\a.txt",
                                  TargetProblem::None}),
     [](const ::testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
+
+// Targets come folder by folder: a folder found free of links is not asked about again,
+// but every new folder below it and every target itself still is, and a link put in the
+// way of a folder not yet known is found.
+TEST(LinkCheckTest, FindsEveryLinkWhileAskingEachFolderOnce)
+{
+    const test::TemporaryFolder folder;
+    const std::string base = folder.path() + "/";
+    std::filesystem::create_directories(base + "top/sub");
+    std::filesystem::create_directories(base + "elsewhere");
+    ASSERT_EQ(::symlink((base + "elsewhere").c_str(), (base + "top/linked").c_str()), 0);
+    ASSERT_EQ(::symlink((base + "elsewhere/f").c_str(), (base + "top/sub/file-link").c_str()), 0);
+
+    struct Case {
+        std::vector<std::string> parts;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"top", "sub", "a.txt"}, ""},
+        {{"top", "sub", "b.txt"}, ""},
+        {{"top", "sub", "file-link"}, base + "top/sub/file-link"},
+        {{"top", "linked", "c.txt"}, base + "top/linked"},
+        {{"top", "linked"}, base + "top/linked"},
+        {{"top", "sub", "deeper", "d.txt"}, ""},
+        {{"top", "linked", "deeper", "e.txt"}, base + "top/linked"},
+    };
+    LinkCheck check;
+    for (const Case& c : cases) {
+        ExtractionTarget target;
+        target.base = base;
+        target.parts = c.parts;
+        EXPECT_EQ(check.linkInTheWay(target), c.expected) << c.parts.back();
+        EXPECT_EQ(ExtractionTargets::linkInTheWay(target), c.expected) << c.parts.back();
+    }
+}
 
 } // namespace
 } // namespace zorv

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,37 @@ TEST(File, WritesReadsAndReportsPosition)
     EXPECT_FALSE(file.readFully(buffer.data(), 11));
     EXPECT_FALSE(file.close());
     EXPECT_EQ(contentOf(folder.file("data")), "hello world");
+}
+
+// The position is kept without asking the system each time: after every kind of move it
+// must still be where the descriptor really stands.
+TEST(File, ToldPositionIsTheSystemsAfterEveryMove)
+{
+    TemporaryFolder folder;
+    const auto systemPosition = [](const File& file) { return ::lseek(file.descriptor(), 0, SEEK_CUR); };
+    File file;
+    ASSERT_FALSE(file.open(folder.file("data"), OpenMode::CreateTruncate));
+    std::array<char, 64> buffer{};
+    const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+        {"write", [&] { ASSERT_FALSE(file.write("0123456789", 10)); }},
+        {"seek back", [&] { ASSERT_FALSE(file.seek(3)); }},
+        {"short read at the end", [&] { ASSERT_TRUE(file.read(buffer.data(), buffer.size())); }},
+        {"seek past the end", [&] { ASSERT_FALSE(file.seek(40)); }},
+        {"failed read past the end", [&] { EXPECT_TRUE(file.readFully(buffer.data(), 4)); }},
+        {"write past the end", [&] { ASSERT_FALSE(file.write("x", 1)); }},
+        {"truncate", [&] { ASSERT_FALSE(file.truncate()); }},
+        {"resize", [&] { ASSERT_FALSE(file.resize(5)); }},
+    };
+    for (const auto& [what, move] : moves) {
+        move();
+        EXPECT_EQ(file.tell().value(), systemPosition(file)) << what;
+    }
+    ASSERT_FALSE(file.close());
+
+    ASSERT_FALSE(file.open(folder.file("data"), OpenMode::Append));
+    ASSERT_FALSE(file.write("abc", 3));
+    EXPECT_EQ(file.tell().value(), systemPosition(file)) << "append";
+    EXPECT_EQ(file.tell().value(), 8) << "the end of the five bytes left, and three more";
 }
 
 TEST(File, SizesAndPositionsBeyondFourGibibytes)
