@@ -16,7 +16,8 @@ constexpr int kFiveButtons = kButtonYes | kButtonNo | kButtonYesToAll | kButtonN
 DriveQueries SystemDriveQueries()
 {
     return {[](const std::string& path) { return driveInfo(path); },
-            [](const std::string& path) { return freeSpace(path); }};
+            [](const std::string& path) { return freeSpace(path); },
+            [](const std::string& path) { return fileSystemDevice(path); }};
 }
 
 std::int64_t FileSizeLimit(const std::string& fileSystemName)
@@ -35,12 +36,20 @@ ExtractionDiskChecks::ExtractionDiskChecks(Interaction& interaction, DriveQuerie
 
 const ExtractionDiskChecks::Drive& ExtractionDiskChecks::driveOf(const std::string& target)
 {
-    // Files of one folder lie on one drive; the mount table is read again only for another folder.
+    // Files of one folder lie on one drive, and so do folders of one file system: the
+    // mount table is read again only for a folder on another device (or of unknown device).
     const std::string folder(EnclosingFolderOf(target, false));
     if (m_haveDrive && folder == m_driveFolder)
         return m_drive;
-    m_haveDrive = true;
+    const Result<std::uint64_t> device = m_queries.device
+                                             ? m_queries.device(folder)
+                                             : Result<std::uint64_t>(std::make_error_code(std::errc::not_supported));
     m_driveFolder = folder;
+    if (m_haveDrive && device && m_haveDriveDevice && *device == m_driveDevice)
+        return m_drive;
+    m_haveDrive = true;
+    m_haveDriveDevice = static_cast<bool>(device);
+    m_driveDevice = device ? *device : 0;
     m_drive = Drive{};
     Result<DriveInfo> info = m_queries.driveInfo(target);
     if (!info || info->isRemote())

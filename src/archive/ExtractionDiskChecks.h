@@ -16,6 +16,9 @@ namespace zorv {
 struct DriveQueries {
     std::function<Result<DriveInfo>(const std::string& path)> driveInfo;
     std::function<Result<std::int64_t>(const std::string& path)> freeSpace;
+    // Optional: the device of an existing folder, so that folders of one file system share
+    // one drive lookup. Without it the drive is looked up for every folder.
+    std::function<Result<std::uint64_t>(const std::string& path)> device = {};
 };
 DriveQueries SystemDriveQueries();
 
@@ -63,6 +66,8 @@ private:
     DriveQueries m_queries;
     bool m_haveDrive = false;
     std::string m_driveFolder; // the folder the cached drive was looked up for
+    std::uint64_t m_driveDevice = 0;
+    bool m_haveDriveDevice = false;
     Drive m_drive;
     bool m_skipAllOversized = false;
     bool m_writeAllOversized = false;

@@ -258,6 +258,15 @@ Result<DriveInfo> driveInfo(const std::string& path)
     return info;
 }
 
+Result<std::uint64_t> fileSystemDevice(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return lastSystemError();
+    }
+    return static_cast<std::uint64_t>(status.st_dev);
+}
+
 Result<std::int64_t> freeSpace(const std::string& path)
 {
     if (auto fault = detail::plannedFault(FileOperation::DriveQuery)) {

@@ -32,6 +32,10 @@ struct DriveInfo {
 // mount table is consulted. ENOENT when no mount holds the path.
 Result<DriveInfo> driveInfo(const std::string& path);
 
+// The device number of the file system that holds the existing path: paths with the same
+// number lie on the same drive, so its description need not be looked up again.
+Result<std::uint64_t> fileSystemDevice(const std::string& path);
+
 // The bytes an ordinary user can still write on the file system of path (or of its
 // nearest existing parent folder).
 Result<std::int64_t> freeSpace(const std::string& path);

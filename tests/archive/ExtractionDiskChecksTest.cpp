@@ -244,5 +244,31 @@ TEST_F(DiskChecksTest, OversizedToAllAnswersAndDriveLookUps)
     EXPECT_EQ(m_port.messages().size(), 3u);
 }
 
+// Folders on one device share one drive lookup; a folder on another device, or one whose
+// device cannot be told, is looked up again.
+TEST_F(DiskChecksTest, DriveIsLookedUpOncePerDevice)
+{
+    DriveQueries queries{[this](const std::string&) -> Result<DriveInfo> {
+                             ++m_queries;
+                             return m_drive;
+                         },
+                         [this](const std::string&) -> Result<std::int64_t> { return m_free; },
+                         [](const std::string& folder) -> Result<std::uint64_t> {
+                             if (folder.rfind("/gone/", 0) == 0)
+                                 return std::make_error_code(std::errc::no_such_file_or_directory);
+                             return folder.rfind("/mnt/usb/", 0) == 0 ? 7u : 1u;
+                         }};
+    ExtractionDiskChecks checks(m_port, queries);
+    const std::pair<const char*, int> steps[] = {
+        {"/mnt/usb/a/1.bin", 1},   {"/mnt/usb/a/2.bin", 1}, {"/mnt/usb/b/3.bin", 1},
+        {"/mnt/usb/b/c/4.bin", 1}, {"/home/x/5.bin", 2},    {"/home/y/6.bin", 2},
+        {"/gone/7.bin", 3},        {"/gone/z/8.bin", 4},    {"/mnt/usb/a/9.bin", 5},
+    };
+    for (const auto& [target, lookups] : steps) {
+        EXPECT_EQ(checks.check(target, 1'000, 0), CheckAnswer::Proceed) << target;
+        EXPECT_EQ(m_queries, lookups) << target;
+    }
+}
+
 } // namespace
 } // namespace zorv
