@@ -7,7 +7,7 @@
 #
 # The tree is kernel/, fs/ and Documentation/ of the kernel source when Debian's
 # linux-source package is installed (it is never installed from here); otherwise a
-# generated tree of the same shape: 11,500 text files of 1 to 40 KB in nested folders.
+# generated tree of the same shape: 11,500 text files of 1 to 30 KB in 713 folders.
 # Peers that are not installed (pigz, age, 7z) are left out with a note. Rounds:
 # ZORV_BENCH_ROUNDS (default 5). Every line gives the medians of wall, user and sys
 # seconds and the ratio of wall times (this program / peer; below 1 is faster).
@@ -27,9 +27,9 @@ generateTree() {
         srand(12); words = "static int return struct void const unsigned long if else for while case break";
         n = split(words, w, " ");
         for (f = 0; f < 11500; f++) {
-            dir = root "/d" (f % 23) "/s" (f % 157);
+            dir = root "/d" (f % 23) "/s" (f % 31);
             if (!(dir in made)) { system("mkdir -p " dir); made[dir] = 1 }
-            file = dir "/file" f ".c"; size = 1000 + int(rand() * rand() * 40000); text = "";
+            file = dir "/file" f ".c"; size = 1000 + int(rand() * rand() * 29000); text = "";
             while (length(text) < size) {
                 line = "\t"; for (k = 0; k < 6; k++) line = line w[1 + int(rand() * n)] "_" int(rand() * 50) " ";
                 text = text line ";\n";
