@@ -107,7 +107,9 @@ std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy li
         ::close(descriptor);
         return errorFromErrno(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    // F_SETFL changes only the status flags (O_NONBLOCK among them) and ignores the rest,
+    // so the flags the file was opened with need not be asked for first.
+    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
     m_descriptor = descriptor;
     m_position = mode == OpenMode::Append ? -1 : 0;
     m_path = path;
