@@ -74,9 +74,9 @@ TEST_F(ExtractCommandsTest, ExtractToFolderAndOriginal)
 // tests/data/README.md) still verifies and extracts to its exact content.
 TEST_F(ExtractCommandsTest, ArchiveOfZlibLevel9SubChunksStillOpens)
 {
-    const char* data = std::getenv("ZORV_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    const Bytes archived = ReadWholeFile(std::string(data) + "/compressed-zlib9.zorv");
+    const char* fromEnvironment = std::getenv("ZORV_TEST_DATA");
+    const std::string data = fromEnvironment != nullptr ? fromEnvironment : ZORV_TEST_DATA_DIR;
+    const Bytes archived = ReadWholeFile(data + "/compressed-zlib9.zorv");
     ASSERT_FALSE(archived.empty());
     const std::string old = archivePath("old.zorv");
     WriteWholeFile(old, archived);
