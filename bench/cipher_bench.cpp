@@ -1,5 +1,6 @@
-// Throughput of the cipher operations on 256,000-byte buffers, beside a textbook RC4
-// loop as the yardstick of byte-serial permutation ciphers, measured in the same run.
+// Throughput of the cipher operations on 256,000-byte buffers, beside the simplest loop a
+// byte-serial permutation stream can have (two indices, one swap, one lookup per byte) as
+// a floor for what such a cipher can reach, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -45,12 +46,12 @@ template <void (zorv::ZorvCipher::*operation)(std::uint8_t*, std::size_t)> void 
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBufferSize));
 }
 
-// The textbook RC4 generator XORing into the buffer.
-struct Rc4 {
+// The simplest permutation stream, XORing into the buffer.
+struct PermutationStream {
     std::array<std::uint8_t, 256> S{};
     std::uint8_t i = 0, j = 0;
 
-    explicit Rc4(const std::uint8_t* key, std::size_t length)
+    explicit PermutationStream(const std::uint8_t* key, std::size_t length)
     {
         for (unsigned k = 0; k < 256; ++k)
             S[k] = static_cast<std::uint8_t>(k);
@@ -78,13 +79,13 @@ struct Rc4 {
     }
 };
 
-void BM_Rc4Reference(benchmark::State& state)
+void BM_PermutationStreamFloor(benchmark::State& state)
 {
     const std::array<std::uint8_t, 16> key = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    Rc4 rc4(key.data(), key.size());
+    PermutationStream stream(key.data(), key.size());
     std::vector<std::uint8_t> buffer = makeBuffer();
     for (auto _ : state) {
-        rc4.xorInto(buffer.data(), buffer.size());
+        stream.xorInto(buffer.data(), buffer.size());
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
@@ -93,7 +94,7 @@ void BM_Rc4Reference(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Rc4Reference);
+BENCHMARK(BM_PermutationStreamFloor);
 BENCHMARK(BM_Zorv<&zorv::ZorvCipher::ZorvEncryptMac>)->Name("ZorvEncryptMac");
 BENCHMARK(BM_Zorv<&zorv::ZorvCipher::ZorvDecryptMac>)->Name("ZorvDecryptMac");
 BENCHMARK(BM_Zorv<&zorv::ZorvCipher::ZorvXor>)->Name("ZorvXor");
