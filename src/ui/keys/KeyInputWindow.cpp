@@ -5,8 +5,8 @@
 #include <new>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -285,7 +285,8 @@ void KeyInputWindow::showKeyNumber()
 
 void KeyInputWindow::takeTypedKey()
 {
-    if (!m_keyField->hasFocus())
+    // Only the person's typing in the field is the key (the window's focus, active or not).
+    if (focusWidget() != m_keyField)
         return;
     QByteArray typed = m_keyField->text().toUtf8();
     m_keys.setKeyText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
