@@ -2,14 +2,19 @@
 #include <map>
 #include <vector>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
 #include "TemporaryFolder.h"
+#include "interaction/ScriptedInteraction.h"
 #include "ui/keys/KeyTemplatePrinter.h"
 #include "ui/keys/KeyZoomWindow.h"
+#include "ui/keys/TemplatePrinting.h"
 
 namespace zorv {
 namespace {
@@ -104,6 +109,41 @@ TEST(KeyZoomWindow, LaysOutFiveOrSevenGroupsAndSizesToTheRows)
     zoom.prepare("", true);
     EXPECT_TRUE(zoom.canvas()->boxes().empty());
     EXPECT_FALSE(zoom.canvas()->showsKey());
+}
+
+TEST(TemplatePrinting, WithoutAPrinterTheTemplateBecomesAPdfFile)
+{
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this system has a printer";
+    TemporaryFolder folder;
+    ScriptedInteraction port;
+    port.onUnexpected = [](const std::string& problem) { ADD_FAILURE() << problem; };
+    TemplatePrinting printing(port);
+    int setups = 0;
+    printing.setPrinterSetup([&setups](QWidget*, QPrinter& printer) {
+        ++setups;
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    QString pdfFile;
+    printing.setPdfFileChooser([&pdfFile](QWidget*) { return pdfFile; });
+
+    EXPECT_TRUE(printing.printerName().isEmpty()); // nothing asked of the printing system yet
+    printing.choosePrinter(nullptr);
+    EXPECT_EQ(printing.printerName(), kPdfPrinterName);
+    EXPECT_EQ(setups, 0); // the first press only fills the field
+    printing.choosePrinter(nullptr);
+    EXPECT_EQ(setups, 1);
+    EXPECT_TRUE(printing.horizontal()); // the buttons follow the printer's orientation
+
+    EXPECT_FALSE(printing.printTemplate(nullptr, 26)); // no file named: nothing printed
+    pdfFile = QString::fromStdString(folder.file("template.pdf"));
+    ASSERT_TRUE(printing.setHorizontal(false));
+    ASSERT_TRUE(printing.printTemplate(nullptr, 26));
+    QFile written(pdfFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(4) == "%PDF");
+    EXPECT_TRUE(port.messages().empty());
 }
 
 } // namespace
