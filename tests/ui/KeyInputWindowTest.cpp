@@ -434,6 +434,21 @@ TEST_F(KeyInputWindowTest, AFailedLoadLeavesNoKey)
     EXPECT_TRUE(m_port.allQuestionsAsked());
 }
 
+TEST_F(KeyInputWindowTest, AnEmptiedFieldCannotUndoTheKeyBack)
+{
+    m_window.showKeyBox()->setChecked(true);
+    session([this] {
+        QTest::keyClicks(m_window.keyField(), "visible");
+        QTest::keyClick(m_window.keyField(), Qt::Key_Escape, Qt::ShiftModifier);
+        EXPECT_FALSE(m_window.keyField()->isUndoAvailable());
+        QTest::keyClicks(m_window.keyField(), "again");
+        QTest::keyClick(m_window.keyField(), Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(m_window.keyField()->isUndoAvailable());
+        QTest::keyClick(m_window.keyField(), Qt::Key_Escape);
+    });
+    m_window.showKeyBox()->setChecked(false);
+}
+
 TEST_F(KeyInputWindowTest, AKeyLongerThan155BytesCannotBeTyped)
 {
     session([this] {

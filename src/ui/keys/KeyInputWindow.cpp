@@ -242,7 +242,7 @@ void KeyInputWindow::startEntry()
     m_openForUpdateButton->setVisible(archive);
     m_openForDecryptionButton->setVisible(archive);
     m_keys.beginKeyEntry();
-    m_keyField->clear();
+    emptyKeyField();
     showKeyNumber();
     m_keyField->setFocus(Qt::OtherFocusReason);
 }
@@ -283,6 +283,12 @@ void KeyInputWindow::showKeyNumber()
     showStatus(keytext::keyNumberStatus(m_keys.KeyNumber()));
 }
 
+void KeyInputWindow::emptyKeyField()
+{
+    // setText, unlike clear, also drops the field's undo history, which would hold the key.
+    m_keyField->setText(QString());
+}
+
 void KeyInputWindow::takeTypedKey()
 {
     // Only the person's typing in the field is the key (the window's focus, active or not).
@@ -301,7 +307,7 @@ void KeyInputWindow::showKeyToggled(bool shown)
     if (shown)
         m_keyField->setText(fromKeyText(m_keys.KeyText()));
     else
-        m_keyField->clear();
+        emptyKeyField();
 }
 
 void KeyInputWindow::loadKey()
@@ -325,7 +331,7 @@ void KeyInputWindow::loadKey()
         });
     WipeString(name);
     WipeString(loaded.loadedFrom);
-    m_keyField->clear();
+    emptyKeyField();
     if (!loaded.loaded) {
         m_keys.wipeKeyText();
         showStatus(keyLoadStatusText(KeyLoadStep::Failed, number, 0));
@@ -340,7 +346,7 @@ void KeyInputWindow::loadKey()
 
 void KeyInputWindow::clearKey()
 {
-    m_keyField->clear();
+    emptyKeyField();
     m_keys.wipeKeyText();
     showKeyNumber();
     m_keyField->setFocus(Qt::OtherFocusReason);
@@ -351,7 +357,7 @@ void KeyInputWindow::nextKey()
     if (!memoryTest())
         return;
     m_keys.nextInputKey();
-    m_keyField->clear();
+    emptyKeyField();
     showKeyNumber();
     m_keyField->setFocus(Qt::OtherFocusReason);
 }
@@ -392,7 +398,7 @@ void KeyInputWindow::done(int result)
 {
     // However the window closes, nothing of the key stays in the field, the key set's
     // scratch space or the cipher; the accumulator survives only an accepted entry.
-    m_keyField->clear();
+    emptyKeyField();
     m_keys.endKeyEntry(KeyWindow::InputWindow);
     QDialog::done(result);
 }

@@ -88,6 +88,7 @@ private:
     void sizeOnFirstShowing();
     void startEntry();
     void takeTypedKey();
+    void emptyKeyField();
     void showKeyToggled(bool shown);
     void accept(std::optional<ArchiveOpenMode> mode);
     void showStatus(const std::string& text);
