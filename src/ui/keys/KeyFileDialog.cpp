@@ -5,9 +5,10 @@
 
 namespace zorv {
 
+// Qt's dialogs match name filters without regard to case, so "*.txt" finds "KEY.TXT" too.
 QString keyFileTextFilter()
 {
-    return QStringLiteral("Text files (*.txt *.TXT)");
+    return QStringLiteral("Text files (*.txt)");
 }
 
 QString keyFileAllFilter()
