@@ -1,0 +1,97 @@
+#include "ui/keys/TemplatePrinting.h"
+
+#include <QFileDialog>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "interaction/Interaction.h"
+#include "ui/keys/KeyTemplatePrinter.h"
+
+namespace zorv {
+
+TemplatePrinting::TemplatePrinting(Interaction& port) : m_port(port)
+{
+    m_setup = [](QWidget* parent, QPrinter& printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    m_choosePdfFile = [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save key template as PDF"),
+                                            QStringLiteral("key-template.pdf"), QStringLiteral("PDF files (*.pdf)"));
+    };
+}
+
+TemplatePrinting::~TemplatePrinting() = default;
+
+bool TemplatePrinting::printsToPdf() const
+{
+    return m_printer != nullptr && m_printer->outputFormat() == QPrinter::PdfFormat;
+}
+
+bool TemplatePrinting::fillPrinterName()
+{
+    if (!m_printerName.isEmpty())
+        return true;
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Without any printer the template is written as a PDF file instead.
+    if (QPrinterInfo::defaultPrinterName().isEmpty())
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printerName = printsToPdf() ? QString::fromLatin1(kPdfPrinterName) : m_printer->printerName();
+    if (m_printerName.isEmpty() || !m_printer->isValid()) {
+        m_printer.reset();
+        m_printerName.clear();
+        m_port.ShowMessageBox(kDefaultPrinterFailed, kButtonOk, MessageKind::Error);
+        return false;
+    }
+    return true;
+}
+
+void TemplatePrinting::choosePrinter(QWidget* parent)
+{
+    if (m_printerName.isEmpty()) {
+        fillPrinterName();
+        return;
+    }
+    if (!m_setup(parent, *m_printer))
+        return;
+    m_printerName = printsToPdf() ? QString::fromLatin1(kPdfPrinterName) : m_printer->printerName();
+    m_horizontal = m_printer->pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+bool TemplatePrinting::setHorizontal(bool horizontal)
+{
+    m_horizontal = horizontal;
+    if (!fillPrinterName())
+        return false;
+    if (!m_printer->setPageOrientation(horizontal ? QPageLayout::Landscape : QPageLayout::Portrait)) {
+        reportAccessError();
+        return false;
+    }
+    return true;
+}
+
+bool TemplatePrinting::printTemplate(QWidget* parent, std::size_t keyLength)
+{
+    if (!fillPrinterName())
+        return false;
+    if (printsToPdf()) {
+        const QString file = m_choosePdfFile(parent);
+        if (file.isEmpty())
+            return false;
+        m_printer->setOutputFileName(file);
+    }
+    if (!printKeyTemplate(*m_printer, keyLength, m_horizontal)) {
+        reportAccessError();
+        return false;
+    }
+    return true;
+}
+
+void TemplatePrinting::reportAccessError()
+{
+    m_port.ShowMessageBox(kPrinterAccessFailed, kButtonOk, MessageKind::Error);
+}
+
+} // namespace zorv
