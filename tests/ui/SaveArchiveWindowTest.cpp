@@ -200,12 +200,12 @@ TEST_F(SaveArchiveWindowTest, AcceptedChoiceIsHandedBackAndBecomesTheDefaultArch
     m_window.setKeyStatus(SaveArchiveWindow::KeyStatus::VerificationAborted);
     const bool accepted = session([&] {
         EXPECT_EQ(m_window.keyStatusLine()->text(), "Key verification aborted");
+        typeInto(*m_window.sizeField(), "2,25"); // not left: accepting reads it all the same
         m_window.commentField()->setFocus();
         QTest::keyClicks(m_window.commentField(), "line one");
         QTest::keyClick(m_window.commentField(), Qt::Key_Return); // a line break in the comment
         QTest::keyClicks(m_window.commentField(), "two");
-        typeInto(*m_window.sizeField(), "2,25");
-        QTest::keyClick(m_window.sizeField(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(m_window.commentField(), Qt::Key_Return, Qt::ControlModifier);
     });
     ASSERT_TRUE(accepted);
     EXPECT_TRUE(m_port.messages().empty());
