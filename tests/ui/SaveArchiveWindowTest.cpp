@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -103,7 +105,11 @@ TEST_F(SaveArchiveWindowTest, ShowsItsTextsAFreeNameAndTheDriveOfTheName)
         EXPECT_NE(m_window.freeSpaceValue()->text(), "--");
         EXPECT_EQ(m_window.focusWidget(), m_window.acceptButton());
         EXPECT_TRUE(m_window.nameField()->accessibleDescription().startsWith("Specifies location and name"));
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+        QApplication::sendEvent(m_window.freeSpaceValue(), &rightClick);
     });
+    ASSERT_EQ(m_port.informationTexts().size(), 1u);
+    EXPECT_TRUE(m_port.informationTexts()[0].starts_with("Shows the amount of free space on the disk"));
 }
 
 TEST_F(SaveArchiveWindowTest, UpdateKeepsThePreparedNameAndANameWithoutAbsolutePathShowsNoDrive)

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include "ui/WindowPlacement.h"
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
+#include "ui/shell/ShellTexts.h"
 
 namespace zorv {
 
@@ -82,6 +84,9 @@ void DecryptLocationWindow::buildLayout()
     buttonRow->addWidget(m_acceptButton);
     buttonRow->addWidget(m_cancelButton);
 
+    m_statusLine = new QLabel(latin(kStatusLineText), this);
+    m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_originalChoice);
     layout->addWidget(m_chosenChoice);
@@ -89,6 +94,7 @@ void DecryptLocationWindow::buildLayout()
     layout->addWidget(m_verifyChoice);
     layout->addStretch();
     layout->addLayout(buttonRow);
+    layout->addWidget(m_statusLine);
 }
 
 void DecryptLocationWindow::describeControls()
@@ -121,6 +127,7 @@ void DecryptLocationWindow::describeControls()
     setControlHelp(*m_cancelButton, m_port,
                    {latin(kCancelCaption), QStringLiteral("Esc"),
                     QStringLiteral("Closes this window. Decryption will not proceed.")});
+    setControlHelp(*m_statusLine, m_port, {latin(kStatusLineText), QString(), QString()});
 }
 
 void DecryptLocationWindow::connectControls()

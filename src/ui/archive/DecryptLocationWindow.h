@@ -7,6 +7,7 @@
 
 #include "archive/ExtractionTargets.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -74,6 +75,7 @@ private:
     QPushButton* m_clearButton = nullptr;
     QPushButton* m_acceptButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    QLabel* m_statusLine = nullptr;
 };
 
 } // namespace zorv
