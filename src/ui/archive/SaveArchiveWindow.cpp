@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -116,6 +117,8 @@ void SaveArchiveWindow::buildLayout()
     for (const texts::Preset& preset : texts::kPresets)
         m_presetList->addItem(latin(preset.shown));
     m_presetList->setCurrentIndex(-1);
+    // The drop-down list is a control of its own for a screen reader.
+    m_presetList->view()->setAccessibleName(latin(texts::kSizeLabel).chopped(1));
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(m_sizeField);
     sizeRow->addWidget(m_unitLabel);
@@ -144,6 +147,8 @@ void SaveArchiveWindow::buildLayout()
     bold.setBold(true);
     m_keyStatusLine->setFont(bold);
     m_keyStatusLine->hide();
+    // Its text changes with the keys; the name says what the line is about.
+    m_keyStatusLine->setAccessibleName(QStringLiteral("Key status"));
 
     m_acceptButton = new QPushButton(latin(texts::kEncryptCaption), this);
     m_cancelButton = new QPushButton(latin(texts::kCancelCaption), this);

@@ -314,12 +314,17 @@ void MainWindow::showMode()
         : update ? std::array<const char*, 4>{mainwindow::kCounterToAdd, mainwindow::kCounterIgnored,
                                               mainwindow::kCounterToOverwrite, mainwindow::kCounterToRemove}
                  : std::array<const char*, 4>{mainwindow::kCounterMarked, "", "", ""};
+    // A counter a mode does not use is hidden; it keeps the name it has in update mode, where
+    // every counter is used, so that no field is ever without a name.
+    const std::array<const char*, 4> namesInUpdate = {mainwindow::kCounterToAdd, mainwindow::kCounterIgnored,
+                                                      mainwindow::kCounterToOverwrite, mainwindow::kCounterToRemove};
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        QString label = latin(labels[i]);
+        const QString label = latin(labels[i]);
         c.counterLabels[i]->setText(label);
-        if (label.endsWith(QLatin1Char(':')))
-            label.chop(1);
-        c.counterFields[i]->setAccessibleName(label);
+        QString name = label.isEmpty() ? latin(namesInUpdate[i]) : label;
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        c.counterFields[i]->setAccessibleName(name);
     }
     showControls();
 }

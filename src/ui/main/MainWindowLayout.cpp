@@ -177,6 +177,8 @@ QVBoxLayout* buildBottomRows(QWidget* parent, MainWindowControls& controls, Inte
     controls.roundsLabel = new QLabel(latin(mainwindow::kWipeRounds.caption), parent);
     controls.rounds = new WipeRoundsBox(parent);
     controls.rounds->lineEdit()->setAccessibleName(latin(mainwindow::kWipeRounds.caption).chopped(1));
+    // The drop-down list of the box is a control of its own for a screen reader.
+    controls.rounds->view()->setAccessibleName(latin(mainwindow::kWipeRounds.caption).chopped(1));
     controls.roundsLabel->setBuddy(controls.rounds);
     describe(*controls.rounds, port, mainwindow::kWipeRounds);
     setControlHelp(*controls.roundsLabel, port,
