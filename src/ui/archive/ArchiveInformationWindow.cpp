@@ -14,6 +14,7 @@
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/shell/StatusLine.h"
 
 namespace zorv {
 
@@ -58,7 +59,6 @@ ArchiveInformationWindow::ArchiveInformationWindow(Interaction& port, QWidget* p
     setControlHelp(
         *m_closeButton, m_port,
         {QString::fromLatin1(kCloseCaption), QString::fromLatin1(kCloseHint), QString::fromLatin1(kCloseHelp)});
-    setControlHelp(*m_statusLine, m_port, {QString::fromLatin1(kStatusLineText), QString(), QString()});
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -119,8 +119,7 @@ void ArchiveInformationWindow::buildLayout()
     buttonRow->addStretch();
     buttonRow->addWidget(m_closeButton);
 
-    m_statusLine = new QLabel(QString::fromLatin1(kStatusLineText), this);
-    m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_statusLine = makeStatusLine(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);

@@ -15,6 +15,7 @@
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/shell/StatusLine.h"
 
 namespace zorv {
 
@@ -84,8 +85,7 @@ void DecryptLocationWindow::buildLayout()
     buttonRow->addWidget(m_acceptButton);
     buttonRow->addWidget(m_cancelButton);
 
-    m_statusLine = new QLabel(latin(kStatusLineText), this);
-    m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_statusLine = makeStatusLine(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_originalChoice);
@@ -127,7 +127,6 @@ void DecryptLocationWindow::describeControls()
     setControlHelp(*m_cancelButton, m_port,
                    {latin(kCancelCaption), QStringLiteral("Esc"),
                     QStringLiteral("Closes this window. Decryption will not proceed.")});
-    setControlHelp(*m_statusLine, m_port, {latin(kStatusLineText), QString(), QString()});
 }
 
 void DecryptLocationWindow::connectControls()

@@ -29,6 +29,7 @@
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/shell/StatusLine.h"
 
 namespace zorv {
 
@@ -158,8 +159,7 @@ void SaveArchiveWindow::buildLayout()
     buttonRow->addWidget(m_acceptButton);
     buttonRow->addWidget(m_cancelButton);
 
-    m_statusLine = new QLabel(latin(kStatusLineText), this);
-    m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_statusLine = makeStatusLine(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_nameLabel);
@@ -194,7 +194,6 @@ void SaveArchiveWindow::describeControls()
     describe(m_selfDecryptingBox, latin(texts::kSelfDecryptingCaption), texts::kSelfDecryptingHelp);
     describe(m_acceptButton, latin(texts::kEncryptCaption), texts::kAcceptHelp, texts::kAcceptHint);
     describe(m_cancelButton, latin(texts::kCancelCaption), texts::kCancelHelp, texts::kCancelHint);
-    setControlHelp(*m_statusLine, port, {latin(kStatusLineText), QString(), QString()});
 }
 
 void SaveArchiveWindow::connectControls()

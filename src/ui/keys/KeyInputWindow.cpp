@@ -30,6 +30,7 @@
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/shell/StatusLine.h"
 
 namespace zorv {
 
@@ -141,8 +142,7 @@ void KeyInputWindow::buildLayout()
     buttonRow->addWidget(m_openForUpdateButton);
     buttonRow->addWidget(m_openForDecryptionButton);
 
-    m_statusBar = new QLabel(QString::fromLatin1(kStatusLineText), this);
-    m_statusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_statusBar = makeStatusLine(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_statusLine);
@@ -193,7 +193,6 @@ void KeyInputWindow::describeControls()
                    {QString::fromLatin1(kOpenForDecryptionCaption),
                     QStringLiteral("Open the archive for decryption (Enter)"),
                     QString::fromLatin1(kOpenForDecryptionHelp)});
-    setControlHelp(*m_statusBar, port, {QString::fromLatin1(kStatusLineText), QString(), QString()});
 }
 
 void KeyInputWindow::connectControls()

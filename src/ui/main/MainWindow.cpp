@@ -22,6 +22,7 @@
 #include "ui/main/MainWindowTexts.h"
 #include "ui/main/WindowBusy.h"
 #include "ui/main/WipeRoundsBox.h"
+#include "ui/shell/ShellTexts.h"
 #include "wipe/WipeRounds.h"
 
 namespace zorv {
@@ -49,7 +50,7 @@ MainWindow::MainWindow(ApplicationContext& context, QWidget* parent)
     auto* central = new QWidget(this);
     m_controls = BuildMainWindowControls(*central, context.port());
     setCentralWidget(central);
-    m_controls.statusLine = new QLabel(latin(mainwindow::kStatusLine), this);
+    m_controls.statusLine = new QLabel(QString::fromLatin1(kStatusLineText), this);
     statusBar()->addWidget(m_controls.statusLine, 1);
     statusBar()->setSizeGripEnabled(false);
 

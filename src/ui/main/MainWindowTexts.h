@@ -13,7 +13,6 @@ struct ControlText {
 };
 
 inline constexpr const char* kTitle = "ZORV Data Security";
-inline constexpr const char* kStatusLine = "Press right mouse button for more information";
 
 inline constexpr const char* kFilesFrame = " Folders and Files to Encrypt of Wipe ";
 inline constexpr const char* kDecryptionFrame = " Folders and Files to Decrypt ";

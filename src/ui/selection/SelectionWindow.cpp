@@ -29,6 +29,7 @@
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/shell/StatusLine.h"
 
 namespace zorv {
 
@@ -126,8 +127,7 @@ void SelectionWindow::buildLayout()
     // Below the list there is always room for the filter and the buttons.
     m_list->setMinimumHeight(3 * m_addButton->sizeHint().height());
 
-    m_statusLine = new QLabel(QString::fromLatin1(kStatusLineText), this);
-    m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_statusLine = makeStatusLine(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
@@ -185,7 +185,6 @@ void SelectionWindow::describeControls()
     setControlHelp(*m_finishButton, port,
                    {QString::fromLatin1(kFinishCaption), QStringLiteral("Back to the main window (Esc)"),
                     QStringLiteral("Closes this window and returns to the main list.")});
-    setControlHelp(*m_statusLine, port, {QString::fromLatin1(kStatusLineText), QString(), QString()});
 }
 
 void SelectionWindow::connectControls()

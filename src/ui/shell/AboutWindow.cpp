@@ -24,6 +24,7 @@
 #include "ui/shell/Documents.h"
 #include "ui/shell/MakerAddress.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/shell/StatusLine.h"
 
 namespace zorv {
 
@@ -118,8 +119,7 @@ void AboutWindow::buildLayout()
     closeRow->addWidget(m_closeButton);
     closeRow->addStretch();
 
-    m_statusLine = new QLabel(QString::fromLatin1(kStatusLineText), this);
-    m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_statusLine = makeStatusLine(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -166,7 +166,6 @@ void AboutWindow::describeControls()
                    {QString::fromLatin1(kCloseCaption), QStringLiteral("Close this window"),
                     QStringLiteral("Closes this window. A default folder typed in the field is applied first. Esc "
                                    "closes the window without applying it.")});
-    setControlHelp(*m_statusLine, port, {QString::fromLatin1(kStatusLineText), QString(), QString()});
 }
 
 void AboutWindow::showModal()
