@@ -4,8 +4,8 @@
 
 #include "TemporaryFolder.h"
 #include "archive/ArchiveInformation.h"
-#include "ui/archive/ArchiveNameRules.h"
-#include "ui/archive/VolumeSizeText.h"
+#include "operations/write/ArchiveNameRules.h"
+#include "operations/write/VolumeSizeText.h"
 
 namespace zorv {
 namespace {

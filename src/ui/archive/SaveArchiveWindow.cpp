@@ -25,7 +25,7 @@
 #include "platform/DriveInfo.h"
 #include "ui/WindowPlacement.h"
 #include "ui/archive/SaveArchiveTexts.h"
-#include "ui/archive/VolumeSizeText.h"
+#include "operations/write/VolumeSizeText.h"
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
 #include "ui/shell/ShellTexts.h"

@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "ui/archive/ArchiveNameRules.h"
+#include "operations/write/ArchiveNameRules.h"
 
 class QCheckBox;
 class QComboBox;

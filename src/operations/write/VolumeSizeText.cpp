@@ -1,4 +1,4 @@
-#include "ui/archive/VolumeSizeText.h"
+#include "operations/write/VolumeSizeText.h"
 
 #include <charconv>
 #include <cmath>

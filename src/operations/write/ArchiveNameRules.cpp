@@ -1,8 +1,9 @@
-#include "ui/archive/ArchiveNameRules.h"
+#include "operations/write/ArchiveNameRules.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "archive/ArchiveOpenFlow.h"
 #include "operations/FolderText.h"
 #include "platform/FileSystem.h"
 
@@ -50,11 +51,8 @@ std::string ProposeFreeArchiveName(std::string_view folder, std::string_view ext
 
 std::string_view ExtensionOf(std::string_view name)
 {
-    const std::size_t slash = name.rfind('/');
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-        return {};
-    return name.substr(dot);
+    // The same rule the open dialog and the self-decrypting test use.
+    return name.substr(name.size() - FileExtension(std::string(name)).size());
 }
 
 bool HasExtension(std::string_view name, std::string_view extension)
@@ -70,10 +68,17 @@ std::string WithExtension(std::string_view name, std::string_view extension)
 
 std::string WithFilterExtension(std::string_view name, ArchiveFilter filter)
 {
-    const std::string_view extension = DefaultExtensionOf(filter);
-    if (extension.empty() || HasExtension(name, extension))
-        return std::string(name);
-    return std::string(name) + std::string(extension);
+    // The open dialog completes names by the same rule; only its filters are numbered
+    // differently.
+    switch (filter) {
+    case ArchiveFilter::Standard:
+        return ApplyOpenFilter(std::string(name), ArchiveFileFilter::Standard);
+    case ArchiveFilter::SelfDecrypting:
+        return ApplyOpenFilter(std::string(name), ArchiveFileFilter::SelfDecrypting);
+    case ArchiveFilter::AllFiles:
+        break;
+    }
+    return std::string(name);
 }
 
 } // namespace zorv
