@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
 
 #include "list/MainListModel.h"
+#include "ui/keys/KeyGenerationRunner.h"
 #include "ui/main/MainCommand.h"
 #include "ui/main/MainWindowLayout.h"
 
@@ -57,6 +59,11 @@ public:
 
     // Runs what a key, a button or a menu item asks for.
     void runCommand(MainCommand command);
+
+    // The key generation module, as the flows that need new keys open it (encryption of
+    // files or texts, "Generate key"). Until one is given, no keys are made.
+    void setKeyGenerationRunner(KeyGenerationRunner runner) { m_generateKeys = std::move(runner); }
+    KeyGenerationOutcome generateKeys(KeyPurpose purpose);
 
 signals:
     void selectionWindowRequested();
@@ -118,6 +125,7 @@ private:
     MainListModel m_listModel;
     MainListTableModel* m_tableModel = nullptr;
     MainWindowControls m_controls;
+    KeyGenerationRunner m_generateKeys;
     bool m_placed = false;
 };
 

@@ -242,6 +242,13 @@ void MainWindow::textsEscape()
 }
 
 // Later work fills these; each is reached only while its button is enabled.
+KeyGenerationOutcome MainWindow::generateKeys(KeyPurpose purpose)
+{
+    if (!m_generateKeys)
+        return {};
+    return m_generateKeys(this, purpose);
+}
+
 void MainWindow::encryptSelected() {}
 void MainWindow::decryptMarked() {}
 void MainWindow::updateArchive() {}
