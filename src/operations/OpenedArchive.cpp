@@ -39,6 +39,25 @@ ArchiveOpenEnd OpenedArchive::open(const std::string& name, ArchiveOpenMode mode
         return mode;
     };
     const ArchiveReadResult result = OpenArchive(m_reader, m_list, m_port, name, key(), request, m_state, &m_report);
+    return finishOpening(result, keysGiven);
+}
+
+ArchiveOpenEnd OpenedArchive::open(const std::string& name, const ArchiveKeyAndModeSource& keys)
+{
+    if (!ConfirmArchiveExists(m_port, name))
+        return ArchiveOpenEnd::Declined;
+    bool keysGiven = false;
+    const ArchiveKeyRequest request = [&]() -> std::optional<ArchiveOpenMode> {
+        const std::optional<ArchiveOpenMode> mode = keys(key());
+        keysGiven = mode.has_value();
+        return mode;
+    };
+    const ArchiveReadResult result = OpenArchive(m_reader, m_list, m_port, name, key(), request, m_state, &m_report);
+    return finishOpening(result, keysGiven);
+}
+
+ArchiveOpenEnd OpenedArchive::finishOpening(ArchiveReadResult result, bool keysGiven)
+{
     wipeWorkingKey();
     if (!keysGiven)
         return ArchiveOpenEnd::NoKeys;

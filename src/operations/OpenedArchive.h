@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,11 @@ class WorkBuffers;
 // Fills the working key with the archive's keys; false when there are none (the reason
 // already reported), which ends the opening.
 using ArchiveKeySource = std::function<bool(std::span<std::uint8_t, kArchiveKeySize> key)>;
+
+// Fills the working key and says how the archive is to be opened, as a key window does;
+// nothing when the person gave up. Asked again after a wrong key if the person chooses Retry.
+using ArchiveKeyAndModeSource =
+    std::function<std::optional<ArchiveOpenMode>(std::span<std::uint8_t, kArchiveKeySize> key)>;
 
 enum class ArchiveOpenEnd {
     Opened,
@@ -43,6 +49,9 @@ public:
     // Opens the archive: the existence question, then the keys (asked once: asking again
     // would give the same keys), then the reading of header and name block.
     ArchiveOpenEnd open(const std::string& name, ArchiveOpenMode mode, const ArchiveKeySource& keys);
+    // The same for a person at a key window: the mode comes with the keys, and after a wrong
+    // key (both header copies fail) Retry asks for them again.
+    ArchiveOpenEnd open(const std::string& name, const ArchiveKeyAndModeSource& keys);
 
     // Opened, but only thanks to a second copy, without its comment or with a volume missing.
     bool damaged() const;
@@ -64,6 +73,7 @@ public:
     std::span<std::uint8_t, kArchiveKeySize> key();
 
 private:
+    ArchiveOpenEnd finishOpening(ArchiveReadResult result, bool keysGiven);
     void findMissingVolume();
 
     ZorvCipher& m_cipher;

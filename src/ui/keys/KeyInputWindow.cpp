@@ -238,7 +238,7 @@ void KeyInputWindow::startEntry()
 {
     const bool archive = std::exchange(m_archiveMark, false);
     m_finishButton->setVisible(!archive);
-    m_openForUpdateButton->setVisible(archive);
+    m_openForUpdateButton->setVisible(archive && std::exchange(m_updateOffered, true));
     m_openForDecryptionButton->setVisible(archive);
     m_keys.beginKeyEntry();
     emptyKeyField();

@@ -34,8 +34,13 @@ public:
     explicit KeyInputWindow(ApplicationContext& context, QWidget* parent = nullptr);
 
     // Before the window is shown for opening an archive: the two open buttons in place of
-    // "Finish [Ent]", for this showing only.
-    void setArchiveMark() { m_archiveMark = true; }
+    // "Finish [Ent]", for this showing only. A program that only decrypts leaves out
+    // "Open for update [S Ent]".
+    void setArchiveMark(bool updateOffered = true)
+    {
+        m_archiveMark = true;
+        m_updateOffered = updateOffered;
+    }
     // How the archive is to be opened, after an accepted showing with the archive mark.
     ArchiveOpenMode archiveOpenMode() const { return m_openMode; }
     // The title and label that ask for the keys a second time; set back by the caller.
@@ -104,6 +109,7 @@ private:
     QString m_loadFolder;
     QString m_loadProposedName;
     bool m_archiveMark = false;
+    bool m_updateOffered = true;
     bool m_verification = false;
     bool m_sized = false;
     ArchiveOpenMode m_openMode = ArchiveOpenMode::Decryption;
