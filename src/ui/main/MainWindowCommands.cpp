@@ -8,6 +8,7 @@
 #include "operations/ApplicationContext.h"
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "operations/write/Wiping.h"
+#include "ui/archive/reading/ArchiveReadingFlows.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWindowTexts.h"
 #include "ui/main/WindowBusy.h"
@@ -250,11 +251,27 @@ KeyGenerationOutcome MainWindow::generateKeys(KeyPurpose purpose)
 }
 
 void MainWindow::encryptSelected() {}
-void MainWindow::decryptMarked() {}
+void MainWindow::decryptMarked()
+{
+    runDecrypt(*this, m_context);
+}
+
 void MainWindow::updateArchive() {}
-void MainWindow::openArchive() {}
-void MainWindow::showArchiveInfo() {}
-void MainWindow::deleteArchive() {}
+void MainWindow::openArchive()
+{
+    runOpenArchive(*this, m_context);
+}
+
+void MainWindow::showArchiveInfo()
+{
+    runArchiveInfo(*this, m_context);
+}
+
+void MainWindow::deleteArchive()
+{
+    runDeleteArchive(*this, m_context);
+}
+
 void MainWindow::generateKey() {}
 
 } // namespace zorv

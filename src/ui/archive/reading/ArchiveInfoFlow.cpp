@@ -1,0 +1,36 @@
+// "Archive info [Ci]" and "Delete [Cd]": the information window on its own and as the
+// middle step of deleting the archive.
+#include "archive/ArchiveDeletion.h"
+#include "operations/ApplicationContext.h"
+#include "operations/OpenedArchive.h"
+#include "ui/archive/ArchiveInformationWindow.h"
+#include "ui/archive/reading/ArchiveReadingFlows.h"
+#include "ui/archive/reading/ArchiveReadingWindows.h"
+#include "ui/archive/reading/ReadingFlowSupport.h"
+#include "ui/main/MainWindow.h"
+
+namespace zorv {
+
+void runArchiveInfo(MainWindow& window, ApplicationContext& context)
+{
+    ArchiveReadingWindows::of(window, context).information().showModal(context.openArchive(), false);
+    focusList(window);
+}
+
+void runDeleteArchive(MainWindow& window, ApplicationContext& context)
+{
+    Interaction& port = context.port();
+    if (!memoryAvailable(port))
+        return;
+    ArchiveInformationWindow& information = ArchiveReadingWindows::of(window, context).information();
+    OpenedArchive archive(context, port);
+    const ArchiveDeletionOutcome outcome =
+        DeleteOpenArchive(archive.volumes(), port, context.openArchive(), archive.key(),
+                          [&] { information.showModal(context.openArchive(), false, true); });
+    // Whether every volume went or not, the archive is closed once deletion was tried.
+    if (outcome != ArchiveDeletionOutcome::Declined)
+        closeOpenArchive(window, context);
+    focusList(window);
+}
+
+} // namespace zorv

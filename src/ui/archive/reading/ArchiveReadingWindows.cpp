@@ -1,0 +1,39 @@
+#include "ui/archive/reading/ArchiveReadingWindows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "operations/ApplicationContext.h"
+#include "ui/archive/ArchiveInformationWindow.h"
+#include "ui/archive/DecryptLocationWindow.h"
+#include "ui/keys/KeyInputWindow.h"
+
+namespace zorv {
+
+ArchiveReadingWindows& ArchiveReadingWindows::of(QWidget& window, ApplicationContext& context)
+{
+    if (auto* existing = window.findChild<ArchiveReadingWindows*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new ArchiveReadingWindows(window, context);
+}
+
+ArchiveReadingWindows::ArchiveReadingWindows(QWidget& window, ApplicationContext& context)
+    : QObject(&window), m_window(window), m_keyInput(new KeyInputWindow(context, &window)),
+      m_location(new DecryptLocationWindow(context.port(), &window)),
+      m_information(new ArchiveInformationWindow(context.port(), &window)),
+      m_archiveFolder(QString::fromStdString(context.defaultFolder()))
+{
+}
+
+std::optional<ChosenArchiveFile> ArchiveReadingWindows::chooseArchive()
+{
+    return m_chooseArchive(&m_window, m_archiveFolder);
+}
+
+void ArchiveReadingWindows::rememberArchiveFolder(const std::string& archiveName)
+{
+    m_archiveFolder = QFileInfo(QString::fromStdString(archiveName)).absolutePath();
+}
+
+} // namespace zorv
