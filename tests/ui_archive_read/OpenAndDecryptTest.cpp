@@ -1,0 +1,226 @@
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ArchiveReadingFixture.h"
+#include "ui/archive/DecryptLocationWindow.h"
+#include "ui/archive/reading/ArchiveReadingFlows.h"
+
+namespace zorv::test {
+namespace {
+
+constexpr const char* kClean = "MAC: OK - Decryption finished successfully";
+
+// The location window: a folder typed into its field (which chooses "Decrypt to chosen
+// location:") and accepted with Enter there, or the original places accepted with Ctrl+Enter.
+std::function<void(QWidget*)> decryptTo(std::string chosenFolder)
+{
+    return [chosenFolder = std::move(chosenFolder)](QWidget* modal) {
+        auto* window = qobject_cast<DecryptLocationWindow*>(modal);
+        ASSERT_NE(window, nullptr) << "not the location window: " << modal->windowTitle().toStdString();
+        if (chosenFolder.empty()) {
+            EXPECT_TRUE(window->originalChoice()->isChecked());
+            QTest::keyClick(window->originalChoice(), Qt::Key_Return, Qt::ControlModifier);
+            return;
+        }
+        window->folderField()->setFocus();
+        QTest::keyClick(window->folderField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(window->folderField(), QString::fromStdString(chosenFolder));
+        EXPECT_TRUE(window->chosenChoice()->isChecked());
+        QTest::keyClick(window->folderField(), Qt::Key_Return);
+    };
+}
+
+using OpenAndDecrypt = ArchiveReadingFixture;
+
+TEST_F(OpenAndDecrypt, WrongKeyThenRetryOpensAndMarkedFolderAndFileDecryptToChosenFolder)
+{
+    const std::string archive = folder.file("arch1.dat");
+    createArchive(archive, {"-c", "-v", "200KB", "--comment", "for the files"});
+    chooseInOpenDialog(archive);
+
+    port.expectQuestion("MAC: Error in decrypting both copies of header of archive " + archive +
+                            ". Incorrect key used or archive corrupted",
+                        kButtonRetry);
+    answerModals({typeKey("not the key"), typeKey(kKey)});
+    press(Qt::Key_Insert, Qt::ControlModifier);
+
+    ASSERT_EQ(window->mode(), ListMode::Decryption);
+    EXPECT_EQ(names(), (QStringList{"docs", "note.txt", "other.txt"}));
+    EXPECT_TRUE(ui().compress->isChecked());
+    EXPECT_TRUE(port.allQuestionsAsked());
+    EXPECT_NE(std::find(port.progressHeadlines().begin(), port.progressHeadlines().end(),
+                        "Opening archive - decrypting file-name-block into RAM..."),
+              port.progressHeadlines().end());
+    EXPECT_EQ(context.keys().KeyAccumulator()[0] | context.keys().KeyAccumulator()[1], 0); // only the archive keeps it
+
+    choose("docs");
+    press(Qt::Key_Space);
+    choose("note.txt");
+    press(Qt::Key_Space);
+    const std::string out = folder.file("out/new"); // not there yet: made by the extraction
+    answerModals({decryptTo(out)});
+    press(Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_TRUE(saidLast(kClean)) << port.messages().back().text;
+    EXPECT_EQ(window->mode(), ListMode::Files); // a clean run to disk closes the archive
+    EXPECT_FALSE(context.openArchive().open);
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_FALSE(ui().compress->isChecked());
+    for (const char* name : {"docs/a.bin", "docs/sub/b.txt", "docs/empty.txt", "note.txt"}) {
+        const std::string original = folder.file(std::string("src/") + name);
+        const std::string copy = out + "/" + name;
+        EXPECT_EQ(cli::test::readFile(copy), cli::test::readFile(original)) << name;
+        EXPECT_EQ(modifiedAt(copy), modifiedAt(original)) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(out + "/docs/hollow"));
+    EXPECT_FALSE(fs::exists(out + "/other.txt"));
+    EXPECT_EQ(fs::status(out + "/docs/sub/b.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_NE(fs::status(out + "/note.txt").permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+class OpenToolArchive : public ArchiveReadingFixture, public ::testing::WithParamInterface<const char*> {};
+
+// Through the real open dialog: the name typed in it, the archive of either kind opened,
+// everything marked and decrypted back to where it came from.
+TEST_P(OpenToolArchive, DecryptsEverythingToItsOriginalPlace)
+{
+    const std::string archive = folder.file(std::string("made by tool") + GetParam());
+    const std::string stub = folder.file("stub.bin");
+    cli::test::writeFile(stub, cli::test::pattern(745'020, 5));
+    createArchive(archive, {"--stub", stub});
+    fs::rename(folder.file("src"), folder.file("originals"));
+
+    answerModals({[&](QWidget* modal) {
+                      auto* dialog = qobject_cast<QFileDialog*>(modal);
+                      ASSERT_NE(dialog, nullptr);
+                      EXPECT_EQ(dialog->windowTitle(), "Select archive to open");
+                      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                      ASSERT_NE(name, nullptr);
+                      name->setText(QString::fromStdString(archive));
+                      QTest::keyClick(name, Qt::Key_Return);
+                  },
+                  typeKey(kKey)});
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(window->mode(), ListMode::Decryption);
+    EXPECT_EQ(context.openArchive().selfDecrypting, std::string(GetParam()) == ".exe");
+
+    press(Qt::Key_Space, Qt::ControlModifier);
+    answerModals({decryptTo({})});
+    press(Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_TRUE(saidLast(kClean)) << port.messages().back().text;
+    for (const char* name : {"docs/a.bin", "docs/sub/b.txt", "docs/empty.txt", "note.txt", "other.txt"}) {
+        const std::string original = folder.file(std::string("originals/") + name);
+        const std::string copy = folder.file(std::string("src/") + name);
+        EXPECT_EQ(cli::test::readFile(copy), cli::test::readFile(original)) << name;
+        EXPECT_EQ(modifiedAt(copy), modifiedAt(original)) << name;
+    }
+    EXPECT_TRUE(port.allQuestionsAsked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OpenToolArchive, ::testing::Values(".dat", ".exe"));
+
+// Checking only writes nothing and leaves the archive open with its marks, for a real run.
+TEST_F(OpenAndDecrypt, CheckingOnlyLeavesTheArchiveOpen)
+{
+    const std::string archive = folder.file("arch1.dat");
+    createArchive(archive, {"-c"});
+    chooseInOpenDialog(archive);
+    openWithKey();
+    ASSERT_EQ(window->mode(), ListMode::Decryption);
+    fs::remove_all(folder.file("src"));
+
+    press(Qt::Key_Space, Qt::ControlModifier);
+    answerModals({[](QWidget* modal) {
+        auto* window = qobject_cast<DecryptLocationWindow*>(modal);
+        ASSERT_NE(window, nullptr);
+        window->verifyChoice()->click();
+        QTest::keyClick(window->verifyChoice(), Qt::Key_Return, Qt::ControlModifier);
+    }});
+    press(Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_TRUE(saidLast(kClean)) << port.messages().back().text;
+    EXPECT_FALSE(fs::exists(folder.file("src")));
+    EXPECT_EQ(window->mode(), ListMode::Decryption);
+    EXPECT_TRUE(context.openArchive().open);
+    EXPECT_EQ(ui().decrypt->isEnabled(), true);
+}
+
+// Every way of giving up leaves files mode with an empty list and no key anywhere.
+TEST_F(OpenAndDecrypt, GivingUpAnywhereLeavesFilesModeWithNoKey)
+{
+    const std::string archive = folder.file("arch1.dat");
+    createArchive(archive);
+
+    // The file dialog cancelled.
+    ArchiveReadingWindows::of(*window, context).setArchiveFileChooser([](QWidget*, const QString&) {
+        return std::optional<ChosenArchiveFile>();
+    });
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(window->mode(), ListMode::Files);
+
+    // A name that is not there, declined.
+    chooseInOpenDialog(folder.file("missing.dat"));
+    port.expectQuestion("File " + folder.file("missing.dat") + " does not exist", kButtonCancel);
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(window->mode(), ListMode::Files);
+
+    // The standard filter completes the name; the key window cancelled.
+    chooseInOpenDialog(folder.file("arch1"), ArchiveFileFilter::Standard);
+    answerModals({[](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); }});
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(window->mode(), ListMode::Files);
+
+    // A wrong key, then Break.
+    port.expectQuestion("MAC: Error in decrypting both copies of header of archive " + archive +
+                            ". Incorrect key used or archive corrupted",
+                        kButtonBreak);
+    answerModals({typeKey("wrong")});
+    press(Qt::Key_Insert, Qt::ControlModifier);
+
+    EXPECT_EQ(window->mode(), ListMode::Files);
+    EXPECT_TRUE(context.list().empty());
+    EXPECT_FALSE(context.openArchive().open);
+    EXPECT_TRUE(port.allQuestionsAsked());
+    for (const std::uint8_t byte : context.keys().KeyAccumulator())
+        ASSERT_EQ(byte, 0);
+    for (const std::uint8_t byte : context.openArchive().key())
+        ASSERT_EQ(byte, 0);
+}
+
+// The decrypting stub opens its own file without the dialog and offers no update.
+TEST_F(OpenAndDecrypt, OpeningAFileDirectlyCanLeaveOutTheUpdate)
+{
+    const std::string archive = folder.file("arch1.dat");
+    createArchive(archive);
+    answerModals({[](QWidget* modal) {
+        auto* keys = qobject_cast<KeyInputWindow*>(modal);
+        ASSERT_NE(keys, nullptr);
+        EXPECT_FALSE(keys->openForUpdateButton()->isVisible());
+        EXPECT_TRUE(keys->openForDecryptionButton()->isVisible());
+        QTest::keyClicks(keys->keyField(), kKey);
+        QTest::keyClick(keys->keyField(), Qt::Key_Return, Qt::ShiftModifier); // no update here
+        EXPECT_TRUE(keys->isVisible());
+        QTest::keyClick(keys->keyField(), Qt::Key_Return);
+    }});
+    EXPECT_TRUE(openArchiveFile(*window, context, archive, false));
+    EXPECT_EQ(window->mode(), ListMode::Decryption);
+
+    // The next opening offers both again.
+    chooseInOpenDialog(archive);
+    port.expectQuestion("Archive " + archive + " will be closed. Continue?", kButtonYes);
+    answerModals({[](QWidget* modal) {
+        auto* keys = qobject_cast<KeyInputWindow*>(modal);
+        ASSERT_NE(keys, nullptr);
+        EXPECT_TRUE(keys->openForUpdateButton()->isVisible());
+        QTest::keyClicks(keys->keyField(), kKey);
+        QTest::keyClick(keys->keyField(), Qt::Key_Return, Qt::ShiftModifier);
+    }});
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(window->mode(), ListMode::Update);
+    EXPECT_TRUE(port.allQuestionsAsked());
+}
+
+} // namespace
+} // namespace zorv::test
