@@ -121,8 +121,10 @@ TEST_P(OpenToolArchive, DecryptsEverythingToItsOriginalPlace)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OpenToolArchive, ::testing::Values(".dat", ".exe"));
 
-// Checking only writes nothing and leaves the archive open with its marks, for a real run.
-TEST_F(OpenAndDecrypt, CheckingOnlyLeavesTheArchiveOpen)
+// The location window is the same from one Decrypt to the next: a folder typed before a
+// cancel is still there. Checking only writes nothing and leaves the archive open with its
+// marks, for a real run.
+TEST_F(OpenAndDecrypt, CancelThenCheckOnlyLeavesTheArchiveOpenWithItsMarks)
 {
     const std::string archive = folder.file("arch1.dat");
     createArchive(archive, {"-c"});
@@ -130,21 +132,60 @@ TEST_F(OpenAndDecrypt, CheckingOnlyLeavesTheArchiveOpen)
     openWithKey();
     ASSERT_EQ(window->mode(), ListMode::Decryption);
     fs::remove_all(folder.file("src"));
-
     press(Qt::Key_Space, Qt::ControlModifier);
-    answerModals({[](QWidget* modal) {
-        auto* window = qobject_cast<DecryptLocationWindow*>(modal);
-        ASSERT_NE(window, nullptr);
-        window->verifyChoice()->click();
-        QTest::keyClick(window->verifyChoice(), Qt::Key_Return, Qt::ControlModifier);
+    const QString marked = ui().counterFields[0]->text();
+
+    answerModals({[&](QWidget* modal) {
+        auto* location = qobject_cast<DecryptLocationWindow*>(modal);
+        ASSERT_NE(location, nullptr);
+        QTest::keyClicks(location->folderField(), QString::fromStdString(folder.file("kept")));
+        QTest::keyClick(location->folderField(), Qt::Key_Escape);
+    }});
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(port.messages().empty());
+
+    answerModals({[&](QWidget* modal) {
+        auto* location = qobject_cast<DecryptLocationWindow*>(modal);
+        ASSERT_NE(location, nullptr);
+        EXPECT_EQ(location->folderField()->text().toStdString(), folder.file("kept"));
+        location->verifyChoice()->click();
+        QTest::keyClick(location->verifyChoice(), Qt::Key_Return, Qt::ControlModifier);
     }});
     press(Qt::Key_Return, Qt::ControlModifier);
 
     EXPECT_TRUE(saidLast(kClean)) << port.messages().back().text;
     EXPECT_FALSE(fs::exists(folder.file("src")));
+    EXPECT_FALSE(fs::exists(folder.file("kept")));
     EXPECT_EQ(window->mode(), ListMode::Decryption);
     EXPECT_TRUE(context.openArchive().open);
-    EXPECT_EQ(ui().decrypt->isEnabled(), true);
+    EXPECT_EQ(ui().counterFields[0]->text(), marked);
+    EXPECT_TRUE(ui().decrypt->isEnabled());
+}
+
+// An archive that went away after it was opened: the run ends with Break at the header and
+// the archive stays open, marks and all, to be tried again.
+TEST_F(OpenAndDecrypt, FailedRunKeepsTheArchiveOpen)
+{
+    const std::string archive = folder.file("arch1.dat");
+    createArchive(archive);
+    chooseInOpenDialog(archive);
+    openWithKey();
+    ASSERT_EQ(window->mode(), ListMode::Decryption);
+    choose("note.txt");
+    press(Qt::Key_Space);
+    fs::rename(archive, folder.file("elsewhere.dat"));
+
+    port.expectQuestion("Error in opening archive " + archive + ". Decryption cannot proceed", kButtonBreak);
+    answerModals({decryptTo(folder.file("out"))});
+    press(Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_TRUE(saidLast("Decryption proceeded with errors and was aborted")) << port.messages().back().text;
+    EXPECT_TRUE(port.allQuestionsAsked());
+    EXPECT_EQ(window->mode(), ListMode::Decryption);
+    EXPECT_TRUE(context.openArchive().open);
+    EXPECT_EQ(entry(folder.file("src/note.txt"))->state(), kStateDecrypt);
+    EXPECT_TRUE(ui().decrypt->isEnabled());
+    EXPECT_EQ(window->focusWidget(), &list());
 }
 
 // Every way of giving up leaves files mode with an empty list and no key anywhere.
@@ -160,9 +201,16 @@ TEST_F(OpenAndDecrypt, GivingUpAnywhereLeavesFilesModeWithNoKey)
     press(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(window->mode(), ListMode::Files);
 
-    // A name that is not there, declined.
-    chooseInOpenDialog(folder.file("missing.dat"));
-    port.expectQuestion("File " + folder.file("missing.dat") + " does not exist", kButtonCancel);
+    // A name that is not there, declined; then insisted on, which asks for the keys and then
+    // cannot open it.
+    const std::string missing = folder.file("missing.dat");
+    chooseInOpenDialog(missing);
+    port.expectQuestion("File " + missing + " does not exist", kButtonCancel);
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(window->mode(), ListMode::Files);
+    port.expectQuestion("File " + missing + " does not exist", kButtonIgnore);
+    port.expectQuestion("Error in opening archive " + missing, kButtonBreak);
+    answerModals({typeKey(kKey)});
     press(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(window->mode(), ListMode::Files);
 
