@@ -162,6 +162,24 @@ TEST_F(OpenAndDecrypt, CancelThenCheckOnlyLeavesTheArchiveOpenWithItsMarks)
     EXPECT_TRUE(ui().decrypt->isEnabled());
 }
 
+// A relative location is taken below the folder the dialogs start in, wherever the program
+// itself was started.
+TEST_F(OpenAndDecrypt, RelativeLocationIsBelowTheDefaultFolder)
+{
+    context.setDefaultFolder(folder.path());
+    const std::string archive = folder.file("arch1.dat");
+    createArchive(archive);
+    chooseInOpenDialog(archive);
+    openWithKey();
+    choose("note.txt");
+    press(Qt::Key_Space);
+    answerModals({decryptTo("relative/out")});
+    press(Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_TRUE(saidLast(kClean)) << port.messages().back().text;
+    EXPECT_EQ(cli::test::readFile(folder.file("relative/out/note.txt")), "a note\r\n");
+}
+
 // An archive that went away after it was opened: the run ends with Break at the header and
 // the archive stays open, marks and all, to be tried again.
 TEST_F(OpenAndDecrypt, FailedRunKeepsTheArchiveOpen)

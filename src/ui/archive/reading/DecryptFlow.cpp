@@ -1,4 +1,8 @@
 // "Decrypt [C Ent]": where the marked entries go, then their extraction.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
 #include "archive/Extraction.h"
 #include "operations/ApplicationContext.h"
 #include "operations/ArchiveExtraction.h"
@@ -11,6 +15,21 @@
 #include "ui/main/WindowBusy.h"
 
 namespace zorv {
+
+namespace {
+
+// A location typed as a relative name means a folder below the one every dialog starts in
+// ("~" below the home folder), not below whatever folder the program was started from.
+std::string absoluteLocation(const std::string& typed, const std::string& defaultFolder)
+{
+    QString location = QFile::decodeName(QByteArray::fromStdString(typed));
+    if (location == QLatin1String("~") || location.startsWith(QLatin1String("~/")))
+        location = QDir::homePath() + location.mid(1);
+    const QDir base(QFile::decodeName(QByteArray::fromStdString(defaultFolder)));
+    return QFile::encodeName(QDir::cleanPath(base.absoluteFilePath(location))).toStdString();
+}
+
+} // namespace
 
 void runDecrypt(MainWindow& window, ApplicationContext& context)
 {
@@ -26,7 +45,10 @@ void runDecrypt(MainWindow& window, ApplicationContext& context)
     {
         const WindowBusy busy(window);
         OpenedArchive archive(context, port);
-        outcome = ExtractMarkedEntries(archive, port, location.mode(), location.folder());
+        const std::string folder = location.mode() == ExtractionMode::ChosenLocation
+                                       ? absoluteLocation(location.folder(), context.defaultFolder())
+                                       : std::string();
+        outcome = ExtractMarkedEntries(archive, port, location.mode(), folder);
     }
     // A clean run that wrote the files is the end of the archive's work; after checking
     // only, or after any problem, it stays open with its marks, to be tried again.
