@@ -17,10 +17,17 @@ namespace {
 
 ArchiveWriteServices servicesFor(ApplicationContext& app, Interaction& port,
                                  std::span<std::uint8_t, kArchiveKeySize> key,
-                                 std::span<std::uint8_t, kVectorSize> vector, VolumeSet& volumes)
+                                 std::span<std::uint8_t, kVectorSize> vector, VolumeSet& volumes,
+                                 const ArchiveWriteWindows& windows)
 {
-    return ArchiveWriteServices{app.cipher(),         key, vector, volumes, app.buffers(), port, app.list(),
-                                SystemDriveQueries(), {}};
+    return ArchiveWriteServices{app.cipher(),           key,  vector,     volumes,
+                                app.buffers(),          port, app.list(), SystemDriveQueries(),
+                                windows.showInformation};
+}
+
+bool chooseArchive(const ArchiveWriteWindows& windows, ArchiveWriteRequest& request)
+{
+    return !windows.chooseArchive || windows.chooseArchive(request);
 }
 
 ArchiveWriteResult write(ApplicationContext& app, Interaction& port, ArchiveWriter& writer,
@@ -35,15 +42,14 @@ ArchiveWriteResult write(ApplicationContext& app, Interaction& port, ArchiveWrit
 
 } // namespace
 
-ArchiveWriteResult CreateArchive(ApplicationContext& app, Interaction& port, const ArchiveWriteRequest& request,
-                                 const std::optional<StubSource>& stub, const ArchiveKeySource& keys)
+ArchiveWriteResult CreateArchive(ApplicationContext& app, Interaction& port, ArchiveWriteRequest& request,
+                                 const std::optional<StubSource>& stub, const ArchiveKeySource& keys,
+                                 const ArchiveWriteWindows& windows)
 {
     SecureBytes key(kArchiveKeySize);
     std::array<std::uint8_t, kVectorSize> vector{};
     const std::span<std::uint8_t, kArchiveKeySize> keySpan(key.data(), kArchiveKeySize);
     VolumeSet volumes(ArchiveCrypto{app.cipher(), keySpan, vector}, app.buffers());
-    if (request.selfDecrypting && stub)
-        volumes.setStubSource(*stub);
     WorkBuffers& buffers = app.buffers();
     if (!PrepareArchiveWrite(port, app.list(), buffers, false, request.compress, request.wipe, request.wipeRounds))
         return {};
@@ -51,21 +57,27 @@ ArchiveWriteResult CreateArchive(ApplicationContext& app, Interaction& port, con
         buffers.releaseB();
         return {ArchiveWriteStop::NoKeys, {}};
     }
+    if (!chooseArchive(windows, request)) {
+        SecureZero(key.data(), key.size());
+        buffers.releaseB();
+        return {};
+    }
+    if (request.selfDecrypting && stub)
+        volumes.setStubSource(*stub);
     if (!MakeFreshVector(app.cipher(), vector)) {
         SecureZero(key.data(), key.size());
         buffers.releaseB();
         return {ArchiveWriteStop::NoFreshVector, {}};
     }
-    ArchiveWriter writer(servicesFor(app, port, keySpan, vector, volumes));
+    ArchiveWriter writer(servicesFor(app, port, keySpan, vector, volumes, windows));
     return write(app, port, writer, request, nullptr);
 }
 
 ArchiveWriteResult UpdateArchive(ApplicationContext& app, Interaction& port, OpenedArchive& archive,
-                                 const ArchiveWriteRequest& request, const std::optional<StubSource>& stub)
+                                 ArchiveWriteRequest& request, const std::optional<StubSource>& stub,
+                                 const ArchiveWriteWindows& windows)
 {
     OpenArchiveState& state = archive.state();
-    if (request.selfDecrypting && stub)
-        archive.volumes().setStubSource(*stub);
     if (!PrepareArchiveWrite(port, archive.list(), archive.buffers(), true, state.compressed, request.wipe,
                              request.wipeRounds))
         return {};
@@ -74,7 +86,14 @@ ArchiveWriteResult UpdateArchive(ApplicationContext& app, Interaction& port, Ope
         archive.buffers().releaseB();
         return {ArchiveWriteStop::NoFreshVector, {}};
     }
-    ArchiveWriter writer(servicesFor(app, port, archive.key(), crypto.vector, archive.volumes()));
+    if (!chooseArchive(windows, request)) {
+        SecureZero(crypto.vector.data(), crypto.vector.size());
+        archive.buffers().releaseB();
+        return {};
+    }
+    if (request.selfDecrypting && stub)
+        archive.volumes().setStubSource(*stub);
+    ArchiveWriter writer(servicesFor(app, port, archive.key(), crypto.vector, archive.volumes(), windows));
     return write(app, port, writer, request, &state);
 }
 

@@ -156,7 +156,12 @@ void ArchiveInformationWindow::fill(const ArchiveInformation& information)
 
 void ArchiveInformationWindow::showModal(const OpenArchiveState& archive, bool justCreated, bool aboutToBeDeleted)
 {
-    fill(DescribeArchive(archive, justCreated));
+    showModal(DescribeArchive(archive, justCreated), aboutToBeDeleted);
+}
+
+void ArchiveInformationWindow::showModal(const ArchiveInformation& information, bool aboutToBeDeleted)
+{
+    fill(information);
     m_warningLine->setVisible(aboutToBeDeleted);
     m_closeButton->setFocus(Qt::OtherFocusReason);
     exec();

@@ -27,6 +27,8 @@ public:
     // just written rather than opened. aboutToBeDeleted: shows the deletion warning while the
     // window is up.
     void showModal(const OpenArchiveState& archive, bool justCreated, bool aboutToBeDeleted = false);
+    // The same for fields already described (the writer describes the archive it just wrote).
+    void showModal(const ArchiveInformation& information, bool aboutToBeDeleted = false);
 
     QLabel* nameLabel() const { return m_nameLabel; }
     QLineEdit* nameField() const { return m_nameField; }

@@ -22,6 +22,7 @@ inline constexpr const char* kUpdateCaption = " Update [C Ent]";
 inline constexpr const char* kAcceptHint = "Ctrl + Enter";
 inline constexpr const char* kCancelCaption = "Cancel [Esc]";
 inline constexpr const char* kCancelHint = "Esc";
+inline constexpr const char* kCommentMemoryError = "Memory allocation error. Encryption cannot proceed";
 
 inline constexpr const char* kDialogTitle = "Select file for the archive";
 // In the order of ArchiveFilter.

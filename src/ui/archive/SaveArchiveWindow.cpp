@@ -1,6 +1,7 @@
 #include "ui/archive/SaveArchiveWindow.h"
 
 #include <algorithm>
+#include <new>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include "operations/write/SaveArchiveChecks.h"
 #include "operations/write/VolumeSizeText.h"
 #include "platform/DriveInfo.h"
+#include "platform/SecureWipe.h"
 #include "ui/WindowPlacement.h"
 #include "ui/archive/SaveArchiveTexts.h"
 #include "ui/shell/ControlHelp.h"
@@ -232,6 +234,7 @@ void SaveArchiveWindow::setArchiveName(const std::string& name)
 void SaveArchiveWindow::setComment(const std::string& comment)
 {
     m_commentField->setPlainText(fromBytes(comment));
+    WipeString(m_comment);
 }
 
 void SaveArchiveWindow::setVolumeSize(std::int64_t bytes)
@@ -247,11 +250,6 @@ void SaveArchiveWindow::setSelfDecrypting(bool selfDecrypting)
 std::string SaveArchiveWindow::archiveName() const
 {
     return m_nameField->text().toStdString();
-}
-
-std::string SaveArchiveWindow::comment() const
-{
-    return m_commentField->toPlainText().toStdString();
 }
 
 bool SaveArchiveWindow::selfDecrypting() const
@@ -386,9 +384,27 @@ void SaveArchiveWindow::tryAccept()
         focusField(m_nameField);
         return;
     }
+    if (!takeComment()) {
+        port.ShowMessageBox(texts::kCommentMemoryError, kButtonOk, MessageKind::Error);
+        reject();
+        return;
+    }
     refreshDriveLines();
     m_context.defaultArchiveName() = choice.name;
     accept();
+}
+
+// The comment can be as long as the person likes; copying it is the one allocation here
+// that may fail.
+bool SaveArchiveWindow::takeComment()
+{
+    WipeString(m_comment);
+    try {
+        m_comment = m_commentField->toPlainText().toStdString();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool SaveArchiveWindow::eventFilter(QObject* watched, QEvent* event)

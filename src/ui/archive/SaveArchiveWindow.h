@@ -57,10 +57,11 @@ public:
     // Prepares the fields and runs the window; true when it closed with the accept button.
     bool showModal();
 
-    // The choice, valid after an accepted showModal().
+    // The choice, valid after an accepted showModal(). The comment is the text taken on
+    // acceptance; setComment() replaces it (an empty one forgets it).
     std::string archiveName() const;
     std::int64_t volumeSize() const { return m_volumeSize; }
-    std::string comment() const;
+    const std::string& comment() const { return m_comment; }
     bool selfDecrypting() const;
     // The target's file system, upper case ("EXT4", "FAT32"), "--" when unknown.
     const std::string& fileSystemName() const { return m_fileSystemName; }
@@ -99,6 +100,7 @@ private:
     void applyPreset(int index);
     void switchExtensionWithBox(bool checked);
     void focusField(QWidget* field);
+    bool takeComment();
 
     ApplicationContext& m_context;
     SaveDialog m_saveDialog;
@@ -109,6 +111,7 @@ private:
     ArchiveFilter m_dialogFilter = ArchiveFilter::Standard;
     std::int64_t m_volumeSize = 100'000'000;
     std::string m_fileSystemName;
+    std::string m_comment;
     bool m_sized = false;
 
     QLineEdit* m_nameField = nullptr;

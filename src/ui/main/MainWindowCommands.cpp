@@ -9,6 +9,8 @@
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "operations/write/Wiping.h"
 #include "ui/archive/reading/ArchiveReadingFlows.h"
+#include "ui/archive/writing/EncryptFlow.h"
+#include "ui/archive/writing/UpdateFlow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWindowTexts.h"
 #include "ui/main/WindowBusy.h"
@@ -250,13 +252,23 @@ KeyGenerationOutcome MainWindow::generateKeys(KeyPurpose purpose)
     return m_generateKeys(this, purpose);
 }
 
-void MainWindow::encryptSelected() {}
+void MainWindow::encryptSelected()
+{
+    if (mode() == ListMode::Files && isAvailable(MainCommand::Encrypt))
+        EncryptFlow(*this, m_context).run();
+}
+
 void MainWindow::decryptMarked()
 {
     runDecrypt(*this, m_context);
 }
 
-void MainWindow::updateArchive() {}
+void MainWindow::updateArchive()
+{
+    if (mode() == ListMode::Update)
+        UpdateFlow(*this, m_context).run();
+}
+
 void MainWindow::openArchive()
 {
     runOpenArchive(*this, m_context);

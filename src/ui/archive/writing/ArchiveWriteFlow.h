@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "archive/StubSource.h"
+#include "operations/write/ArchiveWriting.h"
+#include "ui/main/WindowBusy.h"
+
+namespace zorv {
+
+class ApplicationContext;
+class KeyInputWindow;
+class MainWindow;
+class SaveArchiveWindow;
+
+// What the main window's Encrypt and Update share: the options under the list, the
+// save-archive window that says where the archive goes, the archive information window
+// after writing, the main window kept out of reach while the writing runs, and the main
+// window's state afterwards.
+class ArchiveWriteFlow {
+public:
+    ArchiveWriteFlow(const ArchiveWriteFlow&) = delete;
+    ArchiveWriteFlow& operator=(const ArchiveWriteFlow&) = delete;
+
+protected:
+    // Sets up the save-archive window for this operation just before it is shown.
+    using SaveWindowSetUp = std::function<void(SaveArchiveWindow& window)>;
+
+    ArchiveWriteFlow(MainWindow& main, ApplicationContext& context);
+    ~ArchiveWriteFlow();
+
+    // Compress, Wipe and the wipe rounds, as the main window shows them now.
+    ArchiveWriteRequest requestFromOptions();
+    // The windows as the operation asks for them.
+    ArchiveWriteWindows writingWindows(SaveWindowSetUp setUp);
+    // The stub of a self-decrypting archive, as the program found it (nothing when it has none).
+    const std::optional<StubSource>& stub() const { return m_stub; }
+    // After the operation: the main window back in reach with the Wipe option cleared; in
+    // files mode with an empty list once the writing began, otherwise as it was.
+    void finish(const ArchiveWriteResult& result);
+
+    // The key input window of the main window, made on first use and kept.
+    KeyInputWindow& keyInputWindow();
+
+    MainWindow& m_main;
+    ApplicationContext& m_context;
+
+private:
+    SaveArchiveWindow& saveWindow();
+    bool chooseArchive(const SaveWindowSetUp& setUp, ArchiveWriteRequest& request);
+    void showInformation(const ArchiveInformation& information);
+
+    std::optional<StubSource> m_stub;
+    std::optional<WindowBusy> m_busy;
+};
+
+} // namespace zorv

@@ -1,0 +1,58 @@
+#include "ui/archive/writing/EncryptFlow.h"
+
+#include <algorithm>
+
+#include "keys/KeySet.h"
+#include "keys/SecureBuffer.h"
+#include "operations/ApplicationContext.h"
+#include "platform/SecureWipe.h"
+#include "ui/archive/writing/KeyVerification.h"
+#include "ui/main/MainWindow.h"
+
+namespace zorv {
+
+void EncryptFlow::run()
+{
+    ArchiveWriteRequest request = requestFromOptions();
+    const ArchiveKeySource keys = [this](std::span<std::uint8_t, kArchiveKeySize> key) { return settleKeys(key); };
+    const ArchiveWriteWindows windows = writingWindows([this](SaveArchiveWindow& window) {
+        window.setPurpose(SaveArchiveWindow::Purpose::Encrypt);
+        window.setKeyStatus(m_keyStatus);
+        window.setComment({});
+    });
+    const ArchiveWriteResult result = CreateArchive(m_context, m_context.port(), request, stub(), keys, windows);
+    WipeString(request.comment);
+    // The key module's keys served this archive only.
+    m_context.keys().zeroAccumulator();
+    m_context.keys().zeroVector();
+    finish(result);
+}
+
+bool EncryptFlow::settleKeys(std::span<std::uint8_t, 64> key)
+{
+    const KeyGenerationOutcome generated = m_main.generateKeys(KeyPurpose::Files);
+    if (!generated.accepted)
+        return false;
+    KeySet& keys = m_context.keys();
+    std::ranges::copy(keys.KeyAccumulator(), key.begin());
+    keys.zeroAccumulator();
+    // The constant key was chosen knowingly: there is nothing to type again.
+    if (generated.purpose == KeyPurpose::FilesWithoutKey) {
+        m_keyStatus = SaveArchiveWindow::KeyStatus::Hidden;
+        return true;
+    }
+    switch (VerifyKeys(keyInputWindow(), keys, m_context.port(), key)) {
+    case KeyVerification::Verified:
+        m_keyStatus = SaveArchiveWindow::KeyStatus::Verified;
+        return true;
+    case KeyVerification::Aborted:
+        m_keyStatus = SaveArchiveWindow::KeyStatus::VerificationAborted;
+        return true;
+    case KeyVerification::Different:
+        break;
+    }
+    SecureZero(key.data(), key.size());
+    return false;
+}
+
+} // namespace zorv
