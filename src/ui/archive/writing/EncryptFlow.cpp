@@ -17,6 +17,8 @@ void EncryptFlow::run()
     const ArchiveKeySource keys = [this](std::span<std::uint8_t, kArchiveKeySize> key) { return settleKeys(key); };
     const ArchiveWriteWindows windows = writingWindows([this](SaveArchiveWindow& window) {
         window.setPurpose(SaveArchiveWindow::Purpose::Encrypt);
+        // A free name is proposed beside the archive chosen last (an update may have left another name).
+        window.setArchiveName(m_context.defaultArchiveName());
         window.setKeyStatus(m_keyStatus);
         window.setComment({});
     });
