@@ -1,6 +1,8 @@
 #include <filesystem>
 
+#include "ScopedEnvironment.h"
 #include "WriteFlowFixture.h"
+#include "operations/StubLocation.h"
 
 namespace zorv::test {
 namespace {
@@ -135,6 +137,26 @@ TEST_F(EncryptFlow, SelfDecryptingArchiveStartsWithTheProgramsStub)
     EXPECT_EQ(cli("verify", archive).status, 0);
     EXPECT_TRUE(readFile(archive).starts_with(readFile(ZORV_STUB_FILE))) << "no stub in front";
     EXPECT_NE(fs::status(archive).permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST_F(EncryptFlow, WithoutAStubASelfDecryptingArchiveIsRefusedBeforeAnythingIsWritten)
+{
+    const ScopedEnvironment noStubFile(kStubFileVariable, std::nullopt);
+    context.setStub(std::nullopt);
+    makeFile("a.txt", "content");
+    add({{"a.txt", false, 7}});
+    expectKeyVerification(kKeyText);
+    expectSaveWindow([](SaveArchiveWindow& save) {
+        save.selfDecryptingBox()->setFocus();
+        QTest::keyClick(save.selfDecryptingBox(), Qt::Key_Space);
+    });
+    script.message("Self-decrypting archive cannot be created because the decrypting program was not found. Create "
+                   "a standard archive instead",
+                   kButtonOk);
+    press(Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_FALSE(fs::exists(folder.file("arch1.exe")));
+    EXPECT_EQ(names(), QStringList{"a.txt"});
 }
 
 TEST_F(EncryptFlow, WipeAfterEncryptionRemovesTheEncryptedFiles)
