@@ -29,4 +29,18 @@ std::optional<ChosenKeyFile> chooseKeyFileToOpen(QWidget* parent, const QString&
     return ChosenKeyFile{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter() == keyFileTextFilter()};
 }
 
+std::optional<ChosenKeyFile> chooseKeyFileToSave(QWidget* parent, const QString& folder, const QString& proposed)
+{
+    QFileDialog dialog(parent, QStringLiteral("Select file to save key in"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({keyFileTextFilter(), keyFileAllFilter()});
+    if (!proposed.isEmpty())
+        dialog.selectFile(QDir(folder).filePath(proposed));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return ChosenKeyFile{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter() == keyFileTextFilter()};
+}
+
 } // namespace zorv

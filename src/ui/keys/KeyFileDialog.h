@@ -26,4 +26,8 @@ QString keyFileAllFilter();
 // The open dialog "Open key file" of the system's file dialogs.
 std::optional<ChosenKeyFile> chooseKeyFileToOpen(QWidget* parent, const QString& folder, const QString& proposed);
 
+// The save dialog "Select file to save key in". It asks nothing about an existing file: the
+// saving itself asks, in its own words.
+std::optional<ChosenKeyFile> chooseKeyFileToSave(QWidget* parent, const QString& folder, const QString& proposed);
+
 } // namespace zorv

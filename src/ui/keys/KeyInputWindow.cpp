@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include "interaction/Interaction.h"
 #include "keys/KeyMessages.h"
@@ -26,6 +25,7 @@
 #include "platform/SecureWipe.h"
 #include "ui/WindowPlacement.h"
 #include "ui/keys/KeyInputTexts.h"
+#include "ui/keys/KeyTextValidator.h"
 #include "ui/keys/KeyZoomWindow.h"
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
@@ -42,18 +42,6 @@ constexpr std::size_t kMemoryTestBytes = 2000;
 // The field is wide enough for a long key to be checked without scrolling much.
 constexpr int kKeyFieldCharacters = 70;
 constexpr int kBottomSpace = 10;
-
-// Key texts are byte strings of at most 155 bytes; an edit that would make the UTF-8 form of
-// the field longer is refused, so the field never holds more than the key set can take.
-class KeyTextLengthValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int&) const override
-    {
-        return static_cast<std::size_t>(input.toUtf8().size()) <= KeySet::kMaxKeyTextLength ? Acceptable : Invalid;
-    }
-};
 
 QString fromKeyText(std::string_view text)
 {

@@ -284,6 +284,13 @@ void MainWindow::deleteArchive()
     runDeleteArchive(*this, m_context);
 }
 
-void MainWindow::generateKey() {}
+// "Generate key" only makes and saves keys: nothing is encrypted with them, so the keys
+// accepted by Finish are wiped at once.
+void MainWindow::generateKey()
+{
+    generateKeys(KeyPurpose::KeysOnly);
+    m_context.keys().zeroAccumulator();
+    m_context.keys().zeroVector();
+}
 
 } // namespace zorv

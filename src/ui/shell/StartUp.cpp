@@ -11,6 +11,7 @@
 #include "operations/StartFolder.h"
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "platform/Paths.h"
+#include "ui/keys/generation/KeyGenerationWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
 #include "ui/shell/AboutWindow.h"
@@ -68,6 +69,9 @@ void StartUp::createWindows()
     m_selectionWindow = new SelectionWindow(m_context, m_mainWindow.get());
     m_aboutWindow = new AboutWindow(m_context, m_mainWindow.get());
     m_aboutWindow->setStartFolderFile(m_files.startFolder);
+    m_keyGenerationWindow = new KeyGenerationWindow(m_context, m_mainWindow.get());
+    m_mainWindow->setKeyGenerationRunner(
+        [window = m_keyGenerationWindow](QWidget*, KeyPurpose purpose) { return window->run(purpose); });
     connectWindows();
     QApplication::processEvents();
 }

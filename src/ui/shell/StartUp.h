@@ -9,6 +9,7 @@ namespace zorv {
 
 class AboutWindow;
 class ApplicationContext;
+class KeyGenerationWindow;
 class MainWindow;
 class SelectionWindow;
 
@@ -35,6 +36,7 @@ public:
     MainWindow& mainWindow() const { return *m_mainWindow; }
     SelectionWindow& selectionWindow() const { return *m_selectionWindow; }
     AboutWindow& aboutWindow() const { return *m_aboutWindow; }
+    KeyGenerationWindow& keyGenerationWindow() const { return *m_keyGenerationWindow; }
 
 private:
     void setTitle();
@@ -51,9 +53,10 @@ private:
     ApplicationContext& m_context;
     StartUpFiles m_files;
     std::unique_ptr<MainWindow> m_mainWindow;
-    // Both are children of the main window.
+    // Children of the main window.
     SelectionWindow* m_selectionWindow = nullptr;
     AboutWindow* m_aboutWindow = nullptr;
+    KeyGenerationWindow* m_keyGenerationWindow = nullptr;
 };
 
 // The wipes of shutdown: keys, the open archive's key, the cipher context, the list, the
