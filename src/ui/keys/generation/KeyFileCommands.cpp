@@ -49,8 +49,9 @@ void KeyGenerationWindow::saveKey()
         return;
     }
 
-    const QString proposed = QString::fromStdString(proposedKeyFileName(m_saveFolder.toStdString(), true));
-    const std::optional<ChosenKeyFile> chosen = m_chooseSaveFile(this, m_saveFolder, proposed);
+    const QString folder = dialogFolder(m_saveFolder);
+    const QString proposed = QString::fromStdString(proposedKeyFileName(folder.toStdString(), true));
+    const std::optional<ChosenKeyFile> chosen = m_chooseSaveFile(this, folder, proposed);
     if (!chosen.has_value() || chosen->name.isEmpty())
         return;
     std::string name = keyFileName(*chosen);
@@ -77,7 +78,7 @@ void KeyGenerationWindow::loadKey()
     if (m_module.activity() != KeyModuleActivity::Idle || !m_module.keyGenerationTabEnabled() || !memoryTest())
         return;
     const QString proposed = QString::fromStdString(proposedKeyLoadName(m_context.keys().KeyNumber()));
-    const std::optional<ChosenKeyFile> chosen = m_chooseKeyFile(this, m_loadFolder, proposed);
+    const std::optional<ChosenKeyFile> chosen = m_chooseKeyFile(this, dialogFolder(m_loadFolder), proposed);
     if (!chosen.has_value() || chosen->name.isEmpty())
         return;
     std::string name = keyFileName(*chosen);

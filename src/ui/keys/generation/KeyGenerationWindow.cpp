@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,9 +59,7 @@ void showAs(QPushButton& button, const ControlText& text)
 
 KeyGenerationWindow::KeyGenerationWindow(ApplicationContext& context, QWidget* parent, KeyModule::ClockSource clock)
     : QDialog(parent), m_context(context), m_clock(clock), m_module(context.keys(), context.port(), std::move(clock)),
-      m_printing(context.port()), m_chooseKeyFile(chooseKeyFileToOpen), m_chooseSaveFile(chooseKeyFileToSave),
-      m_loadFolder(QString::fromStdString(context.defaultFolder())),
-      m_saveFolder(QString::fromStdString(context.defaultFolder()))
+      m_printing(context.port()), m_chooseKeyFile(chooseKeyFileToOpen), m_chooseSaveFile(chooseKeyFileToSave)
 {
     setModal(true);
     setWindowTitle(latin(kTitle));
@@ -153,7 +152,8 @@ void KeyGenerationWindow::describeControls()
     describe(*m_vectorField, port, kVectorField);
     describe(*m_vectorTime, port, kVectorTime);
     describe(*m_timeToBreak, port, kTimeToBreak);
-    m_tabs->tabBar()->setAccessibleName(QStringLiteral("Key generation module tabs"));
+    for (QWidget* tabs : {static_cast<QWidget*>(m_tabs), static_cast<QWidget*>(m_tabs->tabBar())})
+        tabs->setAccessibleName(QStringLiteral("Key generation module tabs"));
 }
 
 void KeyGenerationWindow::connectControls()
@@ -236,6 +236,16 @@ void KeyGenerationWindow::sizeOnFirstShowing()
     const QRect work = workAreaOf(*this);
     resize(sizeHint().boundedTo(work.size() - frameSizeOf(*this)));
     centreInWorkArea(*this);
+}
+
+QString KeyGenerationWindow::dialogFolder(const QString& lastChosen) const
+{
+    // Until a file is chosen the dialogs start in the program's default folder, which
+    // start-up reads after the windows are made.
+    if (!lastChosen.isEmpty())
+        return lastChosen;
+    const std::string& folder = m_context.defaultFolder();
+    return folder.empty() ? QDir::homePath() : QString::fromStdString(folder);
 }
 
 bool KeyGenerationWindow::onSaveTab() const

@@ -118,6 +118,7 @@ private:
     bool memoryTest();
     bool handleWindowKey(QObject* watched, QKeyEvent* event);
     bool onSaveTab() const;
+    QString dialogFolder(const QString& lastChosen) const;
 
     ApplicationContext& m_context;
     KeyModule::ClockSource m_clock;
