@@ -49,13 +49,13 @@ KeyModule::FinishOutcome KeyModule::finish()
     bool withoutKey = false;
     if (m_keySet.KeyText().empty()) {
         if (m_purpose == KeyPurpose::Text) {
-            const int answer = m_interaction.ShowMessageBox(
-                keytext::noKeyForTextMessage(), kButtonOk | kButtonCancel | kButtonIgnore, MessageKind::Caution);
+            const int answer = showMessage(keytext::noKeyForTextMessage(), kButtonOk | kButtonCancel | kButtonIgnore,
+                                           MessageKind::Caution);
             if (answer != kButtonIgnore)
                 return FinishOutcome::StayOpen;
         } else if (m_purpose == KeyPurpose::Files) {
-            const int answer = m_interaction.ShowMessageBox(keytext::noKeyForFilesMessage(), kButtonOk | kButtonCancel,
-                                                            MessageKind::Caution);
+            const int answer =
+                showMessage(keytext::noKeyForFilesMessage(), kButtonOk | kButtonCancel, MessageKind::Caution);
             if (answer != kButtonOk)
                 return FinishOutcome::StayOpen;
             withoutKey = true;
@@ -212,8 +212,7 @@ MouseEntropyCapture::Move KeyModule::mouseMove(int x, int y, std::uint32_t tick)
         m_activity = KeyModuleActivity::Idle;
         m_statusLine = keytext::generatedStatus(m_keySet.KeyNumber(), m_keySet.KeySize(), m_keySet.KeyTextLength());
         refreshTimeToBreak(m_keySet.KeySize());
-        m_interaction.ShowMessageBox(keytext::keyGeneratedMessage(m_keySet.KeySize()), kButtonOk,
-                                     MessageKind::Information);
+        showMessage(keytext::keyGeneratedMessage(m_keySet.KeySize()), kButtonOk, MessageKind::Information);
         m_tab = KeyModuleTab::SaveKey;
     }
     return move;
@@ -252,7 +251,7 @@ KeyTyping::Outcome KeyModule::acceptTyping(std::string_view fieldText)
         m_statusLine = keytext::secondInputStatus(m_keySet.KeyNumber());
         break;
     case KeyTyping::Outcome::Mismatch:
-        m_interaction.ShowMessageBox(text(keytext::kKeysDifferent), kButtonOk, MessageKind::Error);
+        showMessage(text(keytext::kKeysDifferent), kButtonOk, MessageKind::Error);
         m_statusLine = keytext::firstInputStatus(m_keySet.KeyNumber());
         break;
     case KeyTyping::Outcome::Entered: {
@@ -262,7 +261,7 @@ KeyTyping::Outcome KeyModule::acceptTyping(std::string_view fieldText)
         m_activity = KeyModuleActivity::Idle;
         m_statusLine = keytext::enteredStatus(m_keySet.KeyNumber(), estimate, m_keySet.KeyText().size());
         refreshTimeToBreak(estimate);
-        m_interaction.ShowMessageBox(text(keytext::kKeyTyped), kButtonOk, MessageKind::Information);
+        showMessage(text(keytext::kKeyTyped), kButtonOk, MessageKind::Information);
         m_tab = KeyModuleTab::SaveKey;
         break;
     }
@@ -312,7 +311,7 @@ bool KeyModule::keyLoaded(std::string_view keyText, std::string_view fileName)
     m_keySet.setLargestKeySize(largest);
     m_statusLine = keytext::loadedStatus(m_keySet.KeyNumber(), estimate, m_keySet.KeyText().size());
     refreshTimeToBreak(estimate);
-    m_interaction.ShowMessageBox(keytext::keyLoadedMessage(fileName), kButtonOk, MessageKind::Information);
+    showMessage(keytext::keyLoadedMessage(fileName), kButtonOk, MessageKind::Information);
     m_tab = KeyModuleTab::SaveKey;
     return true;
 }
@@ -345,7 +344,7 @@ KeyModule::JoinOutcome KeyModule::joinKeys()
     if (!idleWithKeyGeneration())
         return JoinOutcome::Unavailable;
     if (m_keySet.KeyNumber() == 1) {
-        m_interaction.ShowMessageBox(text(keytext::kJoinNeedsTwoKeys), kButtonOk, MessageKind::Caution);
+        showMessage(text(keytext::kJoinNeedsTwoKeys), kButtonOk, MessageKind::Caution);
         return JoinOutcome::TooFewKeys;
     }
     if (!m_keySet.FoldKeyAndTest()) {
@@ -359,8 +358,7 @@ KeyModule::JoinOutcome KeyModule::joinKeys()
     m_joinedKeySize = joined.keySize;
     m_capture.resetDisplay();
     m_joined = true;
-    m_interaction.ShowMessageBox(keytext::keysJoinedMessage(joined.keyCount, joined.keySize), kButtonOk,
-                                 MessageKind::Information);
+    showMessage(keytext::keysJoinedMessage(joined.keyCount, joined.keySize), kButtonOk, MessageKind::Information);
     return JoinOutcome::Joined;
 }
 
@@ -370,6 +368,13 @@ bool KeyModule::makeVector()
         return false;
     m_vectorDisplay = m_keySet.makeVector(m_clock());
     return true;
+}
+
+int KeyModule::showMessage(const std::string& text, int buttons, MessageKind kind)
+{
+    if (m_stateListener)
+        m_stateListener();
+    return m_interaction.ShowMessageBox(text, buttons, kind);
 }
 
 bool KeyModule::idleWithKeyGeneration() const
@@ -384,7 +389,7 @@ void KeyModule::refreshTimeToBreak(unsigned bytes)
 
 void KeyModule::showIdenticalKeysAndReset()
 {
-    m_interaction.ShowMessageBox(text(keytext::kIdenticalKeys), kButtonOk, MessageKind::Caution);
+    showMessage(text(keytext::kIdenticalKeys), kButtonOk, MessageKind::Caution);
     reset();
 }
 

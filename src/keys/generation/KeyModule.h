@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "interaction/MessageBoxTypes.h"
 #include "keys/InitializationVector.h"
 #include "keys/KeyAlphabet.h"
 #include "keys/generation/KeyTyping.h"
@@ -39,6 +40,10 @@ public:
     enum class JoinOutcome { Unavailable, TooFewKeys, IdenticalKeys, Joined };
 
     KeyModule(KeySet& keySet, Interaction& interaction, ClockSource clock = readClock);
+
+    // Called before every message the module shows, so that a window can show the new state
+    // (the finished key's status, a full progress bar) behind the message.
+    void setStateListener(std::function<void()> listener) { m_stateListener = std::move(listener); }
 
     // --- Opening and ending the module ---
 
@@ -137,12 +142,14 @@ public:
 private:
     bool idleWithKeyGeneration() const;
     void refreshTimeToBreak(unsigned bits);
+    int showMessage(const std::string& text, int buttons, MessageKind kind);
     void showIdenticalKeysAndReset();
     void setTypingStatus();
 
     KeySet& m_keySet;
     Interaction& m_interaction;
     ClockSource m_clock;
+    std::function<void()> m_stateListener;
     MouseEntropyCapture m_capture;
     KeyTyping m_typing;
 

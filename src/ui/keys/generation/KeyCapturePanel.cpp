@@ -1,6 +1,7 @@
 #include "ui/keys/generation/KeyCapturePanel.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,12 +32,19 @@ QLabel* addCounter(QGridLayout& grid, QWidget* parent, Interaction& port, const 
     auto* value = new QLabel(QStringLiteral("0"), parent);
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     caption->setBuddy(value);
-    setControlHelp(*value, port, {latin(text.caption).chopped(1), {}, latin(text.help)});
+    setControlHelp(*value, port, {latin(text.caption) + QStringLiteral(" 0"), {}, latin(text.help)});
     setControlHelp(*caption, port, {{}, {}, latin(text.help)});
     const int row = grid.rowCount();
     grid.addWidget(caption, row, 0);
     grid.addWidget(value, row, 1);
     return value;
+}
+
+// A screen reader reads a counter as its caption and value.
+void showCounter(QLabel& counter, const ControlText& text, const std::string& value)
+{
+    counter.setText(QString::fromStdString(value));
+    counter.setAccessibleName(latin(text.caption) + u' ' + counter.text());
 }
 
 } // namespace
@@ -95,9 +103,9 @@ void KeyCapturePanel::showCapture(const MouseEntropyCapture& capture)
 {
     m_progress->setRange(0, std::max(capture.samplesNeeded(), 1));
     m_progress->setValue(capture.progress());
-    m_randomBytes->setText(QString::fromStdString(capture.randomBytesText()));
-    m_cursorStamp->setText(QString::fromStdString(capture.cursorStampText()));
-    m_timeStamp->setText(QString::fromStdString(capture.timeStampText()));
+    showCounter(*m_randomBytes, keygentext::kRandomBytes, capture.randomBytesText());
+    showCounter(*m_cursorStamp, keygentext::kCursorStamp, capture.cursorStampText());
+    showCounter(*m_timeStamp, keygentext::kTimeStamp, capture.timeStampText());
 }
 
 } // namespace zorv

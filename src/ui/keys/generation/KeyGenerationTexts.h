@@ -16,8 +16,9 @@ inline constexpr const char* kGenerationTab = "Key generation";
 inline constexpr const char* kSaveTab = "Save key";
 
 // Above the tabs.
+// Labels that change with the state have no name of their own: a screen reader reads their text.
 inline constexpr ControlText kStatusLine = {
-    "Key status", "",
+    "", "",
     "Shows the number of the key being input and its state: no data, generating, input from keyboard, loaded, "
     "generated or joined, with the size of the key in bits and its length in characters."};
 inline constexpr ControlText kKeyField = {
@@ -30,7 +31,7 @@ inline constexpr ControlText kVectorField = {
     "The initialization vector of the next encryption, made from the current date, time and the system's "
     "millisecond counter. It makes the encrypted data differ each time even when the same keys are used. The time "
     "beside it says when it was made."};
-inline constexpr ControlText kVectorTime = {"Time the vector was made", "", ""};
+inline constexpr ControlText kVectorTime = {"", "", ""};
 inline constexpr ControlText kGenerateVector = {"Generate vector [Cg]", "Ctrl + G",
                                                 "Makes a new initialization vector from the current time."};
 
@@ -41,7 +42,7 @@ inline constexpr ControlText kKeySize = {
     "arrows. The number of characters of the key follows from the size and from the characters used."};
 inline constexpr ControlText kKeySizeUp = {"Larger key size", "One byte more", ""};
 inline constexpr ControlText kKeySizeDown = {"Smaller key size", "One byte less", ""};
-inline constexpr ControlText kKeyBits = {"Key size in bits", "", ""};
+inline constexpr ControlText kKeyBits = {"", "", ""};
 inline constexpr ControlText kDefaultSize = {"Default size", "16 bytes (128 bits)",
                                              "Sets the default key size of 16 bytes (128 bits)."};
 inline constexpr const char* kUseGroup = " Use ";

@@ -68,6 +68,7 @@ KeyGenerationWindow::KeyGenerationWindow(ApplicationContext& context, QWidget* p
         zoom.showKey(keyText, horizontal);
     };
     buildLayout();
+    m_module.setStateListener([this] { showState(); });
     pressOnlyFocusedButtonOnEnter(*this);
     describeControls();
     connectControls();
