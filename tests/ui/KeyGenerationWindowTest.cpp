@@ -77,6 +77,20 @@ std::vector<Move> captureMoves()
     return moves;
 }
 
+// Looks at the window at the moment each message appears, as the person sees it then.
+class ObservingPort : public ScriptedInteraction {
+public:
+    std::function<void()> onMessage;
+
+protected:
+    int presentMessageBox(const std::string& text, int buttons, MessageKind kind) override
+    {
+        if (onMessage)
+            onMessage();
+        return ScriptedInteraction::presentMessageBox(text, buttons, kind);
+    }
+};
+
 class KeyGenerationWindowTest : public ::testing::Test {
 protected:
     KeyGenerationWindowTest()
@@ -163,7 +177,7 @@ protected:
 
     TemporaryFolder m_folder;
     ScopedEnvironment m_config{"XDG_CONFIG_HOME", m_folder.path()};
-    ScriptedInteraction m_port;
+    ObservingPort m_port;
     ApplicationContext m_context{m_port};
     std::uint32_t m_tick = 500;
     KeyModule::ClockSource m_clock = [this] {
@@ -196,6 +210,12 @@ TEST_F(KeyGenerationWindowTest, CaptureMakesTheKeyOfEveryMoveAndCountsOnlyAccept
         EXPECT_FALSE(generation().loadKey->isEnabled());
         EXPECT_EQ(generation().capture->progress()->maximum(), 16);
 
+        QString statusAtMessage;
+        int progressAtMessage = 0;
+        m_port.onMessage = [this, &statusAtMessage, &progressAtMessage] {
+            statusAtMessage = m_window.statusLine()->text();
+            progressAtMessage = generation().capture->progress()->value();
+        };
         int counted = 0;
         std::string before;
         for (const Move& move : captureMoves()) {
@@ -214,6 +234,10 @@ TEST_F(KeyGenerationWindowTest, CaptureMakesTheKeyOfEveryMoveAndCountsOnlyAccept
         }
         EXPECT_EQ(counted, 16);
         EXPECT_EQ(lastMessage(), "128-bit key successfully generated. Save key in file or write it on paper");
+        // Behind the message the window already shows the finished key.
+        EXPECT_EQ(statusAtMessage, "Key 1  [128 bits / 26 characters]  --  Generated");
+        EXPECT_EQ(progressAtMessage, 16);
+        m_port.onMessage = nullptr;
         EXPECT_EQ(keys().KeyText(), expectedKey);
         EXPECT_EQ(m_window.statusLine()->text(), "Key 1  [128 bits / 26 characters]  --  Generated");
         EXPECT_EQ(m_window.tabs()->currentIndex(), kSaveTab);

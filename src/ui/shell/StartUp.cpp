@@ -11,6 +11,8 @@
 #include "operations/StartFolder.h"
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "platform/Paths.h"
+#include "ui/archive/reading/ArchiveReadingWindows.h"
+#include "ui/keys/KeyInputWindow.h"
 #include "ui/keys/generation/KeyGenerationWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
@@ -86,6 +88,12 @@ void StartUp::connectWindows()
     QObject::connect(main, &MainWindow::aboutWindowRequested, about, [about] { about->showModal(); });
     QObject::connect(about, &AboutWindow::defaultFolderChanged, selection,
                      [this, selection] { selection->setLocation(m_context.defaultFolder()); });
+    // The key input window's "Load key" starts at the key file saved or loaded last.
+    QObject::connect(
+        m_keyGenerationWindow, &KeyGenerationWindow::keyFilePointed, main,
+        [this](const QString& folder, const QString& name) {
+            ArchiveReadingWindows::of(*m_mainWindow, m_context).keyInput().setLoadDialogStart(folder, name);
+        });
 }
 
 bool StartUp::reserveWorkingMemory()
