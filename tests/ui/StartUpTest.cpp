@@ -19,6 +19,7 @@
 #include "list/SelectionEntry.h"
 #include "operations/ApplicationContext.h"
 #include "operations/write/SavedKeysAtStartUp.h"
+#include "ui/keys/generation/KeyGenerationWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
 #include "ui/shell/AboutWindow.h"
@@ -103,6 +104,29 @@ TEST_F(StartUpTest, TheMainWindowOpensTheSelectionAndAboutWindows)
     });
     emit startUp.mainWindow().aboutWindowRequested();
     EXPECT_EQ(opened, &startUp.aboutWindow());
+    startUp.mainWindow().close();
+}
+
+TEST_F(StartUpTest, GenerateKeyRunsTheKeyGenerationModuleAndKeepsNoKeyAfterIt)
+{
+    m_port.expectQuestion(kSavedKeysQuestion, kButtonCancel);
+    StartUp startUp(*qApp, m_context, m_files);
+    ASSERT_TRUE(startUp.run());
+
+    QWidget* opened = nullptr;
+    onNextModal([&opened](QWidget* modal) {
+        opened = modal;
+        // Finish without a key: the constant key is accepted without a question here.
+        QTest::keyClick(modal->focusWidget() != nullptr ? modal->focusWidget() : modal, Qt::Key_Return,
+                        Qt::ShiftModifier);
+    });
+    startUp.mainWindow().generateKey();
+    EXPECT_EQ(opened, &startUp.keyGenerationWindow());
+    // Nothing is encrypted with keys made only to be saved: none stays in memory.
+    const auto key = m_context.keys().KeyAccumulator();
+    EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](std::uint8_t byte) { return byte == 0; }));
+    const auto vector = m_context.keys().InitializationVector();
+    EXPECT_TRUE(std::all_of(vector.begin(), vector.end(), [](std::uint8_t byte) { return byte == 0; }));
     startUp.mainWindow().close();
 }
 
