@@ -10,8 +10,7 @@ namespace zorv {
 
 namespace {
 
-constexpr const char* kNoRandomness =
-    "The system's random source gave no random bytes. Encryption cannot proceed";
+constexpr const char* kNoRandomness = "The system's random source gave no random bytes. Encryption cannot proceed";
 
 std::span<std::uint8_t, kTextKeySize> keySpan(SecureBytes& bytes)
 {

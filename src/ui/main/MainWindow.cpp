@@ -364,8 +364,7 @@ void MainWindow::showControls()
         control->setEnabled(state.optionsEnabled);
     updateEncryptCaption();
     showWipeRounds();
-    setCaption(*c.escape,
-               current == ListMode::Texts ? m_texts->escapeCaption() : fromBytes(state.escapeCaption));
+    setCaption(*c.escape, current == ListMode::Texts ? m_texts->escapeCaption() : fromBytes(state.escapeCaption));
 }
 
 void MainWindow::updateEncryptCaption()

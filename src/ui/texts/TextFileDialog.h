@@ -20,8 +20,8 @@ struct ChosenTextFile {
 
 // Asks for a text file: parent, open or save, folder to start in, proposed name. Tests
 // give the texts mode one that answers without a dialog.
-using TextFileChooser = std::function<std::optional<ChosenTextFile>(QWidget*, TextFileDialogKind, const QString&,
-                                                                    const QString&)>;
+using TextFileChooser =
+    std::function<std::optional<ChosenTextFile>(QWidget*, TextFileDialogKind, const QString&, const QString&)>;
 
 // The system's file dialogs, "Select text file to open" and "Select text file to save".
 std::optional<ChosenTextFile> chooseTextFile(QWidget* parent, TextFileDialogKind kind, const QString& folder,

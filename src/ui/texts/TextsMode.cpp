@@ -144,9 +144,8 @@ void TextsMode::escape()
         m_window.close();
         return;
     }
-    const int answer =
-        m_context.port().ShowMessageBox(textsmode::kClearQuestion, kButtonYes | kButtonNo | kButtonCancel,
-                                        MessageKind::Caution);
+    const int answer = m_context.port().ShowMessageBox(textsmode::kClearQuestion,
+                                                       kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution);
     if (answer == kButtonYes) {
         m_pane.replaceText({});
         m_chosenSaveName.clear();

@@ -75,7 +75,7 @@ private:
     // The pane's state between commands.
     bool m_pasteTookPlace = false;
     bool m_encryptionRanToEnd = false;
-    QString m_dialogFolder;  // where the next file dialog starts; empty: the default folder
+    QString m_dialogFolder;   // where the next file dialog starts; empty: the default folder
     QString m_chosenSaveName; // the name of the last save; empty: a fresh name is proposed
 };
 
