@@ -69,6 +69,24 @@ TEST_F(TextsCrypto, EncryptedInThePaneDecryptsWithTheCli)
     EXPECT_EQ(*decrypted, "Meet at noon.\nBring the folder.\n");
 }
 
+// Two encryptions whose module made the same vector from the clock still differ: the
+// system's randomness is mixed into every vector.
+TEST_F(TextsCrypto, SameKeysAndClockStillGiveDifferentMessages)
+{
+    fixedClock = ClockReading{};
+    QStringList messages;
+    for (int round = 0; round < 2; ++round) {
+        pane().replaceText(QStringLiteral("same text"));
+        answerKeyInput(*generatedKey);
+        port.expectQuestion(kKeysEqual, kButtonOk);
+        press(Qt::Key_Return, Qt::ControlModifier);
+        messages << pane().text();
+    }
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_NE(messages[0], messages[1]);
+    EXPECT_EQ(messages[0].size(), messages[1].size());
+}
+
 TEST_F(TextsCrypto, CliMessageDecryptsInThePaneWithTheKeyFile)
 {
     const QString message = cliMessage("first line\nsecond line\n", "shared key 42");

@@ -170,6 +170,7 @@ protected:
     MailCatcher mail;
     std::optional<std::string> generatedKey = "generated key 1";
     std::vector<KeyPurpose> generatedFor;
+    std::optional<ClockReading> fixedClock; // the module's vectors made at one moment
     std::optional<ChosenTextFile> chosenFile;
     std::vector<Dialog> dialogs;
     std::vector<QString> keyInputTitles;
@@ -180,7 +181,10 @@ private:
         generatedFor.push_back(purpose);
         KeySet& set = keys();
         set.beginKeyEntry();
-        set.makeVector();
+        if (fixedClock)
+            set.makeVector(*fixedClock);
+        else
+            set.makeVector();
         if (generatedKey) {
             set.setKeyText(*generatedKey);
             set.FoldKey();
