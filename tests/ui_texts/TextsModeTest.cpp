@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -48,6 +49,19 @@ TEST_F(TextsMode_, ShowsEveryControlWithItsCaptionAndName)
             qobject_cast<QAbstractButton*>(control) != nullptr || control == &pane() || control == p.fontSizeField();
         EXPECT_TRUE(!needsName || !control->accessibleName().isEmpty()) << control->metaObject()->className();
     }
+}
+
+// A right click on the pane (it lands on its viewport) or on a button shows its help.
+TEST_F(TextsMode_, RightClickShowsHelp)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{pane().viewport(), panel().sendButton()}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(control, &event);
+    }
+    ASSERT_EQ(port.informationTexts().size(), 2U);
+    EXPECT_EQ(port.informationTexts()[0].rfind("The text to encrypt, or the message to decrypt.", 0), 0U);
+    EXPECT_EQ(port.informationTexts()[1].rfind("Copies the whole text of the pane to the clipboard and opens", 0), 0U);
+    EXPECT_EQ(pane().accessibleDescription().toStdString(), port.informationTexts()[0]);
 }
 
 // Escape clears a pane with text after a question, and leaves the program when it is empty;
