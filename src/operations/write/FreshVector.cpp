@@ -13,6 +13,11 @@ namespace zorv {
 bool MakeFreshVector(ZorvCipher& cipher, std::span<std::uint8_t, 16> vector)
 {
     MakeVectorSilent(cipher, vector);
+    return MixSystemRandomness(vector);
+}
+
+bool MixSystemRandomness(std::span<std::uint8_t, 16> vector)
+{
     std::array<std::uint8_t, 16> random{};
     std::size_t done = 0;
     while (done < random.size()) {

@@ -15,4 +15,9 @@ class ZorvCipher;
 // random source fails: then nothing may be encrypted.
 bool MakeFreshVector(ZorvCipher& cipher, std::span<std::uint8_t, 16> vector);
 
+// The random half of MakeFreshVector, for a vector already made from the clock (the one
+// the key generation module shows): 16 bytes of the system's random source XORed in.
+// False (vector zeroed) when the random source fails.
+bool MixSystemRandomness(std::span<std::uint8_t, 16> vector);
+
 } // namespace zorv

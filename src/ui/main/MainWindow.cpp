@@ -23,6 +23,7 @@
 #include "ui/main/WindowBusy.h"
 #include "ui/main/WipeRoundsBox.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/texts/TextsMode.h"
 #include "wipe/WipeRounds.h"
 
 namespace zorv {
@@ -61,6 +62,7 @@ MainWindow::MainWindow(ApplicationContext& context, QWidget* parent)
     header->resizeSection(MainListTableModel::NameColumn, 260);
     header->resizeSection(MainListTableModel::SizeColumn, 90);
 
+    m_texts = new TextsMode(*this, context, *m_controls.textsPanel, *m_controls.escape);
     connectControls();
     watchKeys();
     m_listModel.showRootLevel();
@@ -362,8 +364,7 @@ void MainWindow::showControls()
         control->setEnabled(state.optionsEnabled);
     updateEncryptCaption();
     showWipeRounds();
-    setCaption(*c.escape,
-               current == ListMode::Texts ? latin(mainwindow::kExitCaption) : fromBytes(state.escapeCaption));
+    setCaption(*c.escape, current == ListMode::Texts ? m_texts->escapeCaption() : fromBytes(state.escapeCaption));
 }
 
 void MainWindow::updateEncryptCaption()
@@ -422,7 +423,7 @@ void MainWindow::toggleTexts()
     m_listModel.setMode(mode() == ListMode::Texts ? m_listModel.modeBeforeTexts() : ListMode::Texts);
     showMode();
     if (mode() == ListMode::Texts)
-        m_controls.files->setFocus();
+        m_controls.textPane->setFocus();
     else
         focusList();
 }

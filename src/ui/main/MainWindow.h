@@ -16,7 +16,9 @@ class QPushButton;
 namespace zorv {
 
 class ApplicationContext;
+class KeyInputWindow;
 class MainListTableModel;
+class TextsMode;
 
 // The program's main window: the list of folders and files (or of an open archive's
 // entries) in one of its modes, with the buttons, keys and menu that plan what happens to
@@ -64,6 +66,11 @@ public:
     // files or texts, "Generate key"). Until one is given, no keys are made.
     void setKeyGenerationRunner(KeyGenerationRunner runner) { m_generateKeys = std::move(runner); }
     KeyGenerationOutcome generateKeys(KeyPurpose purpose);
+
+    // The one key input window of this window, made when it is first needed.
+    KeyInputWindow& keyInputWindow();
+    // The texts mode's pane and commands.
+    TextsMode& textsMode() const { return *m_texts; }
 
 signals:
     void selectionWindowRequested();
@@ -126,6 +133,7 @@ private:
     MainListTableModel* m_tableModel = nullptr;
     MainWindowControls m_controls;
     KeyGenerationRunner m_generateKeys;
+    TextsMode* m_texts = nullptr;
     bool m_placed = false;
 };
 

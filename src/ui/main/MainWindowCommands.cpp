@@ -9,12 +9,15 @@
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "operations/write/Wiping.h"
 #include "ui/archive/reading/ArchiveReadingFlows.h"
+#include "ui/archive/reading/ArchiveReadingWindows.h"
 #include "ui/archive/writing/EncryptFlow.h"
 #include "ui/archive/writing/UpdateFlow.h"
+#include "ui/keys/KeyInputWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWindowTexts.h"
 #include "ui/main/WindowBusy.h"
 #include "ui/main/WipeRoundsBox.h"
+#include "ui/texts/TextsMode.h"
 #include "wipe/WipeRounds.h"
 
 namespace zorv {
@@ -237,11 +240,18 @@ void MainWindow::showNote()
     m_context.port().ShowInformation(mainwindow::kWipeNote);
 }
 
-// The text pane is empty as long as texts mode has no editor: Escape leaves the program,
-// as it does with an empty pane.
 void MainWindow::textsEscape()
 {
-    close();
+    m_texts->escape();
+}
+
+// The archives and the texts share the one key input window, with what it remembers: the
+// one already made for this window, or the archive reading windows' one.
+KeyInputWindow& MainWindow::keyInputWindow()
+{
+    if (auto* made = findChild<KeyInputWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        return *made;
+    return ArchiveReadingWindows::of(*this, m_context).keyInput();
 }
 
 // Later work fills these; each is reached only while its button is enabled.

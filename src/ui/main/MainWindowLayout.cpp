@@ -16,6 +16,8 @@
 #include "ui/main/MainWindowTexts.h"
 #include "ui/main/WipeRoundsBox.h"
 #include "ui/shell/ControlHelp.h"
+#include "ui/texts/TextPane.h"
+#include "ui/texts/TextsPanel.h"
 
 namespace zorv {
 
@@ -152,17 +154,18 @@ QGroupBox* buildListFrame(QWidget* parent, MainWindowControls& controls, Interac
 QGroupBox* buildTextsFrame(QWidget* parent, MainWindowControls& controls, Interaction& port)
 {
     auto* frame = new QGroupBox(latin(mainwindow::kTextsFrame), parent);
-    controls.textPane = new QWidget(frame);
-    controls.textPane->setAccessibleName(latin(mainwindow::kTextPaneName));
-    controls.textPane->setMinimumSize(460, 260);
+    controls.textsPanel = new TextsPanel(frame, port);
+    controls.textPane = controls.textsPanel->pane();
     controls.generateKey = button(frame, port, mainwindow::kGenerateKey);
     controls.files = button(frame, port, mainwindow::kFiles);
     auto* buttons = new QVBoxLayout;
+    buttons->addWidget(controls.textsPanel->commandColumn());
+    buttons->addSpacing(8);
     buttons->addWidget(controls.generateKey);
     buttons->addWidget(controls.files);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(frame);
-    layout->addWidget(controls.textPane, 1);
+    layout->addWidget(controls.textsPanel, 1);
     layout->addLayout(buttons);
     return frame;
 }

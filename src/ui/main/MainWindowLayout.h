@@ -13,6 +13,7 @@ class QWidget;
 namespace zorv {
 
 class Interaction;
+class TextsPanel;
 class WipeRoundsBox;
 
 // The controls of the main window, as the layout places them. Each mode shows its own
@@ -50,6 +51,7 @@ struct MainWindowControls {
     QPushButton* deleteArchive = nullptr;
 
     QGroupBox* textsFrame = nullptr;
+    TextsPanel* textsPanel = nullptr;
     QWidget* textPane = nullptr;
     QPushButton* generateKey = nullptr;
     QPushButton* files = nullptr;

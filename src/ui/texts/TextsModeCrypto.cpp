@@ -1,0 +1,110 @@
+// Encrypting and decrypting the pane: the keys come from the key windows, the cipher work
+// from the text engine; the pane gets the result.
+#include <QByteArray>
+
+#include "keys/KeySet.h"
+#include "operations/ApplicationContext.h"
+#include "operations/write/TextWithKeySet.h"
+#include "platform/SecureWipe.h"
+#include "ui/keys/KeyInputWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/texts/TextPane.h"
+#include "ui/texts/TextsMode.h"
+
+namespace zorv {
+
+namespace {
+
+// The pane's text as the UTF-8 bytes the engine works on; the copies Qt made on the way
+// are overwritten.
+std::string paneBytes(const TextPane& pane)
+{
+    QString text = pane.text();
+    QByteArray utf8 = text.toUtf8();
+    std::string bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    utf8.fill('\0');
+    text.fill(QChar(0));
+    return bytes;
+}
+
+QString fromBytes(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+bool TextsMode::encrypt()
+{
+    m_encryptionRanToEnd = false;
+    if (!memoryTest())
+        return false;
+    if (m_pane.isEmpty()) {
+        focusPane();
+        return false;
+    }
+    KeySet& keySet = m_context.keys();
+    if (!m_window.generateKeys(KeyPurpose::Text).accepted) {
+        keySet.zeroAccumulator();
+        keySet.zeroVector();
+        focusPane();
+        return false;
+    }
+
+    // The keys once more, in the key input window; the first ones are kept aside meanwhile.
+    TextEncryptionKeys keys(keySet);
+    KeyInputWindow& verification = m_window.keyInputWindow();
+    verification.setVerification(true);
+    const bool entered = verification.collectKeys();
+    verification.setVerification(false);
+    keys.takeVerification(entered);
+
+    std::string text = paneBytes(m_pane);
+    const WipeOnExit wipeText(text);
+    TextEncryptResult result = keys.encrypt(text, m_context.cipher(), m_context.port());
+    if (result.paneText) {
+        m_pane.replaceText(fromBytes(*result.paneText));
+        WipeString(*result.paneText);
+    }
+    m_encryptionRanToEnd = result.ranToEnd();
+    focusPane();
+    return m_encryptionRanToEnd;
+}
+
+bool TextsMode::decrypt()
+{
+    if (!memoryTest())
+        return false;
+    if (m_pane.isEmpty()) {
+        focusPane();
+        return false;
+    }
+    if (!m_window.keyInputWindow().collectKeys()) {
+        focusPane();
+        return false;
+    }
+
+    QString armoured = m_pane.text();
+    std::string message = paneBytes(m_pane);
+    const WipeOnExit wipeMessage(message);
+    // The decrypted text is shown before the MAC is reported, so the person sees what came
+    // out before choosing whether to keep it.
+    bool replaced = false;
+    const auto showDecrypted = [this, &replaced](const std::string& plaintext) {
+        m_pane.replaceText(fromBytes(plaintext));
+        replaced = true;
+    };
+    TextDecryptResult result =
+        DecryptTextWithKeySet(message, m_context.keys(), m_context.cipher(), m_context.port(), showDecrypted);
+    if (result.paneText) {
+        m_pane.replaceText(fromBytes(*result.paneText));
+        WipeString(*result.paneText);
+    } else if (replaced) {
+        m_pane.replaceText(armoured);
+    }
+    armoured.fill(QChar(0));
+    focusPane();
+    return result.outcome == TextDecryptOutcome::Authenticated;
+}
+
+} // namespace zorv
