@@ -114,6 +114,10 @@ TEST_F(EncryptFlow, KeyVerificationDecidesWhetherAndHowTheEncryptionGoesOn)
         EXPECT_EQ(window->findChild<KeyInputWindow*>()->windowTitle(), " Key input");
         EXPECT_FALSE(window->findChild<KeyInputWindow*>()->verificationLabel()->isVisibleTo(window.get()));
     }
+    // Verifying used the main window's one key input window, the one opening archives and
+    // the texts use, not a second one with its own "Load key" folder.
+    EXPECT_EQ(window->findChildren<KeyInputWindow*>().size(), 1);
+    EXPECT_EQ(&window->keyInputWindow(), window->findChild<KeyInputWindow*>());
 }
 
 TEST_F(EncryptFlow, SelfDecryptingArchiveStartsWithTheProgramsStub)

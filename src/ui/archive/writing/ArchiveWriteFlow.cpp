@@ -111,9 +111,11 @@ void ArchiveWriteFlow::finish(const ArchiveWriteResult& result)
     controls.list->setFocus();
 }
 
+// The one key input window of the main window, shared with opening and the texts, so the
+// folder its "Load key" starts in is the same everywhere.
 KeyInputWindow& ArchiveWriteFlow::keyInputWindow()
 {
-    return keptWindow<KeyInputWindow>(m_main, m_context);
+    return m_main.keyInputWindow();
 }
 
 SaveArchiveWindow& ArchiveWriteFlow::saveWindow()
