@@ -270,6 +270,12 @@ void MainWindow::showOpenArchive()
 
 void MainWindow::resetToFilesMode()
 {
+    if (m_decryptionOnly) {
+        // Without its archive the decrypting program has nothing left to show.
+        m_listModel.resetToFilesMode();
+        close();
+        return;
+    }
     m_listModel.resetToFilesMode();
     showMode();
     showListAgain(false);
@@ -413,6 +419,8 @@ QPushButton* MainWindow::buttonFor(MainCommand command) const
 
 bool MainWindow::isAvailable(MainCommand command) const
 {
+    if (m_decryptionOnly && !OfferedWhenDecryptingOnly(command))
+        return false;
     const QPushButton* button = buttonFor(command);
     return button == nullptr || button->isEnabled();
 }
@@ -525,6 +533,22 @@ void MainWindow::showLineMenu(const QPoint& position)
         connect(action, &QAction::triggered, this, [this, command = item.command] { runCommand(command); });
     }
     menu.exec(m_controls.list->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::setDecryptionOnly()
+{
+    m_decryptionOnly = true;
+    m_listModel.setMode(ListMode::Decryption);
+    showMode();
+}
+
+void MainWindow::hideOutsideDecryption()
+{
+    const MainWindowControls& c = m_controls;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{c.filesActions, c.updateActions, c.textsFrame, c.addFiles, c.openArchive,
+                                         c.texts, c.compress, c.wipeAfter, c.roundsLabel, c.rounds, c.note, c.about})
+        control->hide();
 }
 
 void MainWindow::focusList()

@@ -60,6 +60,11 @@ public:
     // Runs what a key, a button or a menu item asks for.
     void runCommand(MainCommand command);
 
+    // The decrypting program's variant: only decryption mode's buttons, no command that opens,
+    // writes or makes anything else, and the window closes when its archive does.
+    void setDecryptionOnly();
+    bool decryptionOnly() const { return m_decryptionOnly; }
+
     // The key generation module, as the flows that need new keys open it (encryption of
     // files or texts, "Generate key"). Until one is given, no keys are made.
     void setKeyGenerationRunner(KeyGenerationRunner runner) { m_generateKeys = std::move(runner); }
@@ -112,6 +117,7 @@ private:
     void openCurrentLine();
     void showLineMenu(const QPoint& position);
     void focusList();
+    void hideOutsideDecryption();
 
     // Commands of this window.
     void escapePressed();
@@ -127,6 +133,7 @@ private:
     MainWindowControls m_controls;
     KeyGenerationRunner m_generateKeys;
     bool m_placed = false;
+    bool m_decryptionOnly = false;
 };
 
 } // namespace zorv
