@@ -333,6 +333,8 @@ void MainWindow::showMode()
             name.chop(1);
         c.counterFields[i]->setAccessibleName(name);
     }
+    if (m_decryptionOnly)
+        hideOutsideDecryption();
     showControls();
 }
 
