@@ -10,6 +10,7 @@
 #include "operations/ApplicationContext.h"
 #include "operations/StartFolder.h"
 #include "ui/QtInteraction.h"
+#include "ui/archive/reading/ArchiveReadingFlows.h"
 #include "ui/main/MainWindow.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/ControlHelp.h"
@@ -72,7 +73,8 @@ bool StubWindows::start()
 
 bool StubWindows::openArchive()
 {
-    return false;
+    // The archive cannot be updated from inside the program that carries it.
+    return openArchiveFile(*m_mainWindow, m_context, m_archivePath, false);
 }
 
 int RunStubWindow(int argc, char** argv, const std::string& selfPath)

@@ -12,8 +12,8 @@ class MainWindow;
 namespace stub {
 
 // The decrypting program's windows: the main window in decryption mode only, with the about
-// window behind F12; the key input, zoom, location, information and archive windows come
-// with the flows that open them. The windows live as long as this object.
+// window behind F12; the key input, zoom, location and archive information windows come
+// with the reading flows that open them. The windows live as long as this object.
 class StubWindows {
 public:
     // archivePath is the program's own file, which holds the archive after the program.

@@ -258,6 +258,7 @@ void MainWindow::refreshList()
 void MainWindow::showOpenArchive()
 {
     const OpenArchiveState& archive = m_context.openArchive();
+    m_archiveShown = true;
     m_listModel.setMode(archive.mode == ArchiveOpenMode::Update ? ListMode::Update : ListMode::Decryption);
     m_listModel.resetCounters();
     endSavedKeysWipe();
@@ -270,13 +271,14 @@ void MainWindow::showOpenArchive()
 
 void MainWindow::resetToFilesMode()
 {
-    if (m_decryptionOnly) {
-        // Without its archive the decrypting program has nothing left to show.
-        m_listModel.resetToFilesMode();
-        close();
-        return;
-    }
     m_listModel.resetToFilesMode();
+    if (m_decryptionOnly) {
+        // The decrypting program has no files mode, and once the archive it showed is closed
+        // it has nothing left to show.
+        m_listModel.setMode(ListMode::Decryption);
+        if (m_archiveShown)
+            close();
+    }
     showMode();
     showListAgain(false);
 }

@@ -134,6 +134,7 @@ private:
     KeyGenerationRunner m_generateKeys;
     bool m_placed = false;
     bool m_decryptionOnly = false;
+    bool m_archiveShown = false;
 };
 
 } // namespace zorv
