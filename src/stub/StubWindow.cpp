@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTimer>
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
@@ -67,6 +68,7 @@ bool StubWindows::start()
         return false;
     }
     LoadDefaultFolder(m_context, startFolderFile);
+    QApplication::processEvents();
     m_mainWindow->show();
     return true;
 }
@@ -81,6 +83,7 @@ int RunStubWindow(int argc, char** argv, const std::string& selfPath)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorv-ds"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorv-ds"));
     QtInteraction port;
     std::unique_ptr<ApplicationContext> context;
     try {
@@ -94,9 +97,15 @@ int RunStubWindow(int argc, char** argv, const std::string& selfPath)
     int status = EXIT_FAILURE;
     {
         StubWindows windows(*context, selfPath);
-        // Without its archive open the program has nothing to show: the messages said why.
-        if (windows.start() && windows.openArchive())
+        if (windows.start()) {
+            // The keys are asked for once the main window is on the screen. Without its
+            // archive open the program has nothing to show: the messages said why.
+            QTimer::singleShot(0, &windows.mainWindow(), [&windows] {
+                if (!windows.openArchive())
+                    QApplication::exit(EXIT_FAILURE);
+            });
             status = QApplication::exec();
+        }
     }
     context->wipeAll();
     return status;
