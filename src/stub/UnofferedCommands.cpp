@@ -6,6 +6,8 @@
 // so cannot slip in unnoticed.
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "operations/write/Wiping.h"
+#include "ui/archive/writing/EncryptFlow.h"
+#include "ui/archive/writing/UpdateFlow.h"
 #include "wipe/WipeRounds.h"
 
 namespace zorv {
@@ -30,5 +32,14 @@ std::optional<std::uint16_t> ParseWipeRounds(std::string_view)
 {
     return std::nullopt;
 }
+
+// Encrypt and Update write archives.
+ArchiveWriteFlow::ArchiveWriteFlow(MainWindow& main, ApplicationContext& context) : m_main(main), m_context(context) {}
+
+ArchiveWriteFlow::~ArchiveWriteFlow() = default;
+
+void EncryptFlow::run() {}
+
+void UpdateFlow::run() {}
 
 } // namespace zorv
