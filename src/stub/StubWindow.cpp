@@ -4,8 +4,10 @@
 #include <new>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
@@ -38,6 +40,26 @@ void endOnSignal(ApplicationContext& context, int signalNumber)
     std::_Exit(128 + signalNumber);
 }
 
+// The key window that comes next belongs to the main window, so the main window is first
+// shown on the screen. Started at once on a desktop session still settling, the window's
+// first map request can go unanswered by the window manager (the window then never
+// appears): a window not on the screen after a moment is shown once more.
+void showOnScreen(QWidget& window)
+{
+    constexpr int kWaitMilliseconds = 1500;
+    const auto onScreen = [&window] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); };
+    window.show();
+    const QDeadlineTimer deadline(kWaitMilliseconds);
+    while (!onScreen() && !deadline.hasExpired()) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    if (!onScreen()) {
+        window.hide();
+        window.show();
+    }
+}
+
 } // namespace
 
 StubWindows::StubWindows(ApplicationContext& context, std::string archivePath)
@@ -68,8 +90,7 @@ bool StubWindows::start()
         return false;
     }
     LoadDefaultFolder(m_context, startFolderFile);
-    QApplication::processEvents();
-    m_mainWindow->show();
+    showOnScreen(*m_mainWindow);
     return true;
 }
 
