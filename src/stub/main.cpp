@@ -10,6 +10,10 @@
 
 #include "platform/Paths.h"
 #include "stub/StubCommandLine.h"
+#include "stub/StubDisplay.h"
+#ifdef ZORV_STUB_WINDOW
+#include "stub/StubWindow.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -22,8 +26,12 @@ int main(int argc, char** argv)
     const std::string& self = *ownPath;
     const zorv::cli::TerminalFacts terminal{isatty(STDIN_FILENO) == 1, isatty(STDERR_FILENO) == 1, true};
     if (args.empty()) {
-        // Its window arrives with the desktop's decryption windows; until then a person
-        // is told how to use it from a terminal.
+#ifdef ZORV_STUB_WINDOW
+        // A double click on a desktop starts it without arguments: the window. Over ssh or on
+        // a console there is no display, and the person is told how to use the terminal mode.
+        if (zorv::stub::HasDisplay())
+            return zorv::stub::RunStubWindow(argc, argv, self);
+#endif
         zorv::stub::PrintStubHelp(std::cout, self.substr(self.find_last_of('/') + 1));
         return 64;
     }

@@ -43,3 +43,19 @@ rm -rf "$work/out" "$work"/arch.exe*
 "$cli" create -q --key-fd 3 "$work/arch.exe" "$work/src/docs" 3< "$work/keys"
 "$work/arch.exe" --extract --to "$work/out" --key-fd 3 -q 3< "$work/keys"
 diff -r "$work/src/docs" "$work/out/docs"
+
+# Without arguments the stub chooses by the display: none (ssh, a console) gives the terminal
+# help and the usage status; a display opens the window, which waits for the keys until it is
+# ended from outside.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/arch.exe" > "$work/help.txt" 2>&1 < /dev/null || status=$?
+[[ $status -eq 64 ]] || { echo "without a display and arguments the status was $status, not 64" >&2; exit 1; }
+grep -q -- "--extract" "$work/help.txt"
+status=0
+QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" timeout 10 "$work/arch.exe" > "$work/window.txt" 2>/dev/null \
+    < /dev/null || status=$?
+[[ $status -eq 124 ]] || { echo "the window did not wait for the keys (status $status)" >&2; exit 1; }
+if grep -q -- "--extract" "$work/window.txt"; then
+    echo "with a display the stub printed its terminal help" >&2
+    exit 1
+fi

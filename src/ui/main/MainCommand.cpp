@@ -89,6 +89,24 @@ std::optional<MainCommand> CommandForKey(ListMode mode, int key, Qt::KeyboardMod
     return std::nullopt;
 }
 
+bool OfferedWhenDecryptingOnly(MainCommand command)
+{
+    switch (command) {
+    case MainCommand::Select:
+    case MainCommand::Unselect:
+    case MainCommand::SelectAll:
+    case MainCommand::UnselectAll:
+    case MainCommand::OpenLine:
+    case MainCommand::Decrypt:
+    case MainCommand::ArchiveInfo:
+    case MainCommand::Escape:
+    case MainCommand::About:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsEditingKey(int key, Qt::KeyboardModifiers modifiers)
 {
     const std::optional<Modifiers> exact = exactModifiers(modifiers);

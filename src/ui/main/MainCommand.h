@@ -41,6 +41,10 @@ enum class MainCommand {
 // Enter is Enter.
 std::optional<MainCommand> CommandForKey(ListMode mode, int key, Qt::KeyboardModifiers modifiers);
 
+// The commands of the decrypting program, which has only decryption mode: the list's, Decrypt,
+// Archive info, Escape and the about window (F12).
+bool OfferedWhenDecryptingOnly(MainCommand command);
+
 // Keys that a text field needs for itself (typing, deleting, moving, Enter), so they stay
 // with the field that has the focus instead of becoming commands.
 bool IsEditingKey(int key, Qt::KeyboardModifiers modifiers);

@@ -260,6 +260,7 @@ void MainWindow::refreshList()
 void MainWindow::showOpenArchive()
 {
     const OpenArchiveState& archive = m_context.openArchive();
+    m_archiveShown = true;
     m_listModel.setMode(archive.mode == ArchiveOpenMode::Update ? ListMode::Update : ListMode::Decryption);
     m_listModel.resetCounters();
     endSavedKeysWipe();
@@ -273,6 +274,13 @@ void MainWindow::showOpenArchive()
 void MainWindow::resetToFilesMode()
 {
     m_listModel.resetToFilesMode();
+    if (m_decryptionOnly) {
+        // The decrypting program has no files mode, and once the archive it showed is closed
+        // it has nothing left to show.
+        m_listModel.setMode(ListMode::Decryption);
+        if (m_archiveShown)
+            close();
+    }
     showMode();
     showListAgain(false);
 }
@@ -329,6 +337,8 @@ void MainWindow::showMode()
             name.chop(1);
         c.counterFields[i]->setAccessibleName(name);
     }
+    if (m_decryptionOnly)
+        hideOutsideDecryption();
     showControls();
 }
 
@@ -414,6 +424,8 @@ QPushButton* MainWindow::buttonFor(MainCommand command) const
 
 bool MainWindow::isAvailable(MainCommand command) const
 {
+    if (m_decryptionOnly && !OfferedWhenDecryptingOnly(command))
+        return false;
     const QPushButton* button = buttonFor(command);
     return button == nullptr || button->isEnabled();
 }
@@ -526,6 +538,22 @@ void MainWindow::showLineMenu(const QPoint& position)
         connect(action, &QAction::triggered, this, [this, command = item.command] { runCommand(command); });
     }
     menu.exec(m_controls.list->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::setDecryptionOnly()
+{
+    m_decryptionOnly = true;
+    m_listModel.setMode(ListMode::Decryption);
+    showMode();
+}
+
+void MainWindow::hideOutsideDecryption()
+{
+    const MainWindowControls& c = m_controls;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{c.filesActions, c.updateActions, c.textsFrame, c.addFiles, c.openArchive,
+                                         c.texts, c.compress, c.wipeAfter, c.roundsLabel, c.rounds, c.note, c.about})
+        control->hide();
 }
 
 void MainWindow::focusList()

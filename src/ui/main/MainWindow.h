@@ -62,6 +62,11 @@ public:
     // Runs what a key, a button or a menu item asks for.
     void runCommand(MainCommand command);
 
+    // The decrypting program's variant: only decryption mode's buttons, no command that opens,
+    // writes or makes anything else, and the window closes when its archive does.
+    void setDecryptionOnly();
+    bool decryptionOnly() const { return m_decryptionOnly; }
+
     // The key generation module, as the flows that need new keys open it (encryption of
     // files or texts, "Generate key"). Until one is given, no keys are made.
     void setKeyGenerationRunner(KeyGenerationRunner runner) { m_generateKeys = std::move(runner); }
@@ -119,6 +124,7 @@ private:
     void openCurrentLine();
     void showLineMenu(const QPoint& position);
     void focusList();
+    void hideOutsideDecryption();
 
     // Commands of this window.
     void escapePressed();
@@ -135,6 +141,8 @@ private:
     KeyGenerationRunner m_generateKeys;
     TextsMode* m_texts = nullptr;
     bool m_placed = false;
+    bool m_decryptionOnly = false;
+    bool m_archiveShown = false;
 };
 
 } // namespace zorv

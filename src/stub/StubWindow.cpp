@@ -1,0 +1,135 @@
+#include "stub/StubWindow.h"
+
+#include <cstdlib>
+#include <new>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include "interaction/Interaction.h"
+#include "operations/ApplicationContext.h"
+#include "operations/StartFolder.h"
+#include "ui/QtInteraction.h"
+#include "ui/archive/reading/ArchiveReadingFlows.h"
+#include "ui/main/MainWindow.h"
+#include "ui/shell/AboutWindow.h"
+#include "ui/shell/ControlHelp.h"
+#include "ui/shell/MakerAddress.h"
+#include "ui/shell/ShellTexts.h"
+#include "ui/shell/TerminationSignals.h"
+
+namespace zorv::stub {
+
+namespace {
+
+constexpr std::size_t kProbeCharacters = 2000;
+
+// As in the desktop program: idle, the loop ends the ordinary way; inside an operation or a
+// question the wipes run here and the process ends at once.
+void endOnSignal(ApplicationContext& context, int signalNumber)
+{
+    if (QThread::currentThread()->loopLevel() == 1 && QApplication::activeModalWidget() == nullptr &&
+        QApplication::activePopupWidget() == nullptr) {
+        QApplication::quit();
+        return;
+    }
+    context.wipeAll();
+    std::_Exit(128 + signalNumber);
+}
+
+// The key window that comes next belongs to the main window, so the main window is first
+// shown on the screen. Started at once on a desktop session still settling, the window's
+// first map request can go unanswered by the window manager (the window then never
+// appears): a window not on the screen after a moment is shown once more.
+void showOnScreen(QWidget& window)
+{
+    constexpr int kWaitMilliseconds = 1500;
+    const auto onScreen = [&window] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); };
+    window.show();
+    const QDeadlineTimer deadline(kWaitMilliseconds);
+    while (!onScreen() && !deadline.hasExpired()) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    if (!onScreen()) {
+        window.hide();
+        window.show();
+    }
+}
+
+} // namespace
+
+StubWindows::StubWindows(ApplicationContext& context, std::string archivePath)
+    : m_context(context), m_archivePath(std::move(archivePath))
+{
+}
+
+StubWindows::~StubWindows() = default;
+
+bool StubWindows::start()
+{
+    m_mainWindow = std::make_unique<MainWindow>(m_context);
+    m_mainWindow->setWindowTitle(QStringLiteral(" ZORV Data Security [") + QString::fromLatin1(kMakerWebAddress) +
+                                 QStringLiteral("]"));
+    m_mainWindow->setDecryptionOnly();
+    m_aboutWindow = new AboutWindow(m_context, m_mainWindow.get());
+    const std::string startFolderFile = StartFolderFilePath();
+    m_aboutWindow->setStartFolderFile(startFolderFile);
+    AboutWindow* about = m_aboutWindow;
+    QObject::connect(m_mainWindow.get(), &MainWindow::aboutWindowRequested, about, [about] { about->showModal(); });
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        installHintTiming(*application);
+
+    const bool reserved = m_context.buffers().a() != nullptr &&
+                          std::unique_ptr<char[]>(new (std::nothrow) char[kProbeCharacters]) != nullptr;
+    if (!reserved) {
+        m_context.port().ShowMessageBox(kStartUpOutOfMemory, kButtonOk, MessageKind::Error);
+        return false;
+    }
+    LoadDefaultFolder(m_context, startFolderFile);
+    showOnScreen(*m_mainWindow);
+    return true;
+}
+
+bool StubWindows::openArchive()
+{
+    // The archive cannot be updated from inside the program that carries it.
+    return openArchiveFile(*m_mainWindow, m_context, m_archivePath, false);
+}
+
+int RunStubWindow(int argc, char** argv, const std::string& selfPath)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zorv-ds"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorv-ds"));
+    QtInteraction port;
+    std::unique_ptr<ApplicationContext> context;
+    try {
+        context = std::make_unique<ApplicationContext>(port);
+    } catch (const std::bad_alloc&) {
+        port.ShowMessageBox(kStartUpOutOfMemory, kButtonOk, MessageKind::Error);
+        return EXIT_FAILURE;
+    }
+    const TerminationSignals terminationSignals([&context](int signalNumber) { endOnSignal(*context, signalNumber); });
+
+    int status = EXIT_FAILURE;
+    {
+        StubWindows windows(*context, selfPath);
+        if (windows.start()) {
+            // The keys are asked for once the main window is on the screen. Without its
+            // archive open the program has nothing to show: the messages said why.
+            QTimer::singleShot(0, &windows.mainWindow(), [&windows] {
+                if (!windows.openArchive())
+                    QApplication::exit(EXIT_FAILURE);
+            });
+            status = QApplication::exec();
+        }
+    }
+    context->wipeAll();
+    return status;
+}
+
+} // namespace zorv::stub
