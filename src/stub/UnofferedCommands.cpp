@@ -8,6 +8,8 @@
 #include "operations/write/Wiping.h"
 #include "ui/archive/writing/EncryptFlow.h"
 #include "ui/archive/writing/UpdateFlow.h"
+#include "ui/texts/TextFileDialog.h"
+#include "ui/texts/TextsMode.h"
 #include "wipe/WipeRounds.h"
 
 namespace zorv {
@@ -41,5 +43,26 @@ ArchiveWriteFlow::~ArchiveWriteFlow() = default;
 void EncryptFlow::run() {}
 
 void UpdateFlow::run() {}
+
+// The texts mode's panel is part of the shared window, hidden with the mode; the commands
+// that encrypt, decrypt, load and save texts are never reached.
+bool TextsMode::encrypt()
+{
+    return false;
+}
+
+bool TextsMode::decrypt()
+{
+    return false;
+}
+
+void TextsMode::load() {}
+
+void TextsMode::save() {}
+
+std::optional<ChosenTextFile> chooseTextFile(QWidget*, TextFileDialogKind, const QString&, const QString&)
+{
+    return std::nullopt;
+}
 
 } // namespace zorv
