@@ -54,6 +54,7 @@ void RecordReadAhead::begin(std::vector<RecordPlace> places, bool compressed, bo
     m_nextRead = 0;
     if (m_places.empty())
         return;
+    m_keyed.ZorvKsa(m_crypto.key.data(), static_cast<unsigned>(m_crypto.key.size()), false);
     // A record for each worker to be busy with, one waiting for each, and the caller's.
     const std::size_t depth = m_workerCount == 0 ? 1 : 2 * static_cast<std::size_t>(m_workerCount) + 1;
     m_jobs = std::vector<Job>(std::min(depth, m_places.size()));
@@ -76,6 +77,7 @@ void RecordReadAhead::end()
     m_queue.clear();
     m_places.clear();
     m_nextRead = 0;
+    m_keyed.ZorvWipe();
 }
 
 void RecordReadAhead::stopWorkers()
@@ -183,7 +185,8 @@ bool RecordReadAhead::readRaw(Job& job, const RecordPlace& place)
     if (m_volumes.VolumeRead(m_slot, unit.data(), unit.size()) != VolumeIoResult::Ok)
         return false;
     std::uint64_t bodyLength = 0;
-    if (!DecryptLengthUnit(m_crypto, unit.data(), bodyLength) || bodyLength > kLargestRecord - kLengthUnitSize)
+    if (!DecryptLengthUnit(keyedCrypto(m_crypto.cipher, m_crypto.vector), unit.data(), bodyLength) ||
+        bodyLength > kLargestRecord - kLengthUnitSize)
         return false;
     job.raw.resize(kLengthUnitSize + static_cast<std::size_t>(bodyLength));
     std::memcpy(job.raw.data(), unit.data(), unit.size());
@@ -195,7 +198,7 @@ void RecordReadAhead::decrypt(Job& job, ZorvCipher& cipher, WorkBuffers& buffers
 {
     const RecordPlace& place = m_places[job.record];
     std::array<std::uint8_t, kVectorSize> unusedVector{}; // reading never draws a new vector
-    const ArchiveCrypto crypto{cipher, m_crypto.key, unusedVector};
+    const ArchiveCrypto crypto = keyedCrypto(cipher, unusedVector);
     // Room for the content the name record announces; a record that inflates to more is
     // left to the caller rather than moved around in memory that would not be wiped.
     job.content.reserve(static_cast<std::size_t>(place.size));

@@ -89,6 +89,10 @@ private:
     // Reads the record's bytes; false leaves it to the caller.
     bool readRaw(Job& job, const RecordPlace& place);
     void decrypt(Job& job, ZorvCipher& cipher, WorkBuffers& buffers) const;
+    ArchiveCrypto keyedCrypto(ZorvCipher& cipher, std::span<std::uint8_t, kVectorSize> vector) const
+    {
+        return ArchiveCrypto{cipher, m_crypto.key, vector, &m_keyed};
+    }
     static void wipeJob(Job& job);
 
     VolumeSet& m_volumes;
@@ -98,6 +102,7 @@ private:
     unsigned m_workerCount;
 
     // Run state, on the calling thread.
+    ZorvCipher m_keyed; // the key's schedule, run once for the run; read by every thread
     std::vector<RecordPlace> m_places;
     bool m_compressed = false;
     bool m_keepContent = false;
