@@ -20,7 +20,7 @@ public:
     }
 
     DecryptFileResult plain(std::int64_t size);
-    DecryptFileResult compressed();
+    DecryptFileResult compressed(std::optional<std::uint64_t> knownBodyLength);
 
 private:
     DecryptFileResult checkMac();
@@ -76,7 +76,7 @@ DecryptFileResult RecordDecoder::plain(std::int64_t size)
     return checkMac();
 }
 
-DecryptFileResult RecordDecoder::compressed()
+DecryptFileResult RecordDecoder::compressed(std::optional<std::uint64_t> knownBodyLength)
 {
     if (!m_buffers.allocateB())
         return DecryptFileResult::DecompressionError;
@@ -84,8 +84,8 @@ DecryptFileResult RecordDecoder::compressed()
     std::uint8_t* b = m_buffers.b();
     if (!m_input.read(a, kCompressedRecordHeadSize))
         return DecryptFileResult::ReadError;
-    std::uint64_t bodyLength = 0;
-    if (!DecryptLengthUnit(m_crypto, a, bodyLength))
+    std::uint64_t bodyLength = knownBodyLength.value_or(0);
+    if (!knownBodyLength && !DecryptLengthUnit(m_crypto, a, bodyLength))
         return DecryptFileResult::LengthMacError;
     m_crypto.begin(a + 32);
     m_crypto.cipher.ZorvDecryptMac(a + 48, 8);
@@ -149,12 +149,12 @@ private:
 
 DecryptFileResult DecryptRecord(RecordInput& input, bool compressed, std::int64_t size, ArchiveCrypto crypto,
                                 WorkBuffers& buffers, const DecryptedSink& sink, DecryptedFileInfo& info,
-                                RecordProgress* progress)
+                                RecordProgress* progress, std::optional<std::uint64_t> knownBodyLength)
 {
     info = DecryptedFileInfo{};
     RecordDecoder decoder(input, crypto, buffers, sink, info, progress);
     if (compressed)
-        return decoder.compressed();
+        return decoder.compressed(knownBodyLength);
     if (size < 0)
         return DecryptFileResult::ReadError;
     return decoder.plain(size);

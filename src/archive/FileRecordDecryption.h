@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "archive/ArchiveCrypto.h"
 #include "archive/VolumeSet.h"
@@ -51,10 +52,12 @@ public:
 // Decrypts, authenticates and, when compressed, inflates one file record read from
 // input, with the given cipher context and work buffers (B is reserved when needed and
 // kept). Progress may be null: nothing is reported and no break can be asked for. The
-// work buffers are left holding content: the caller wipes them.
+// work buffers are left holding content: the caller wipes them. A caller that has
+// authenticated a compressed record's length unit itself passes the body length it gave,
+// and the unit is not decrypted a second time.
 DecryptFileResult DecryptRecord(RecordInput& input, bool compressed, std::int64_t size, ArchiveCrypto crypto,
                                 WorkBuffers& buffers, const DecryptedSink& sink, DecryptedFileInfo& info,
-                                RecordProgress* progress);
+                                RecordProgress* progress, std::optional<std::uint64_t> knownBodyLength = {});
 
 // Decrypts, authenticates and, for a compressed archive, inflates one file record at
 // the slot's current position (the caller seeks to the entry's archive offset). Content

@@ -133,7 +133,6 @@ std::optional<ReadAheadRecord> RecordReadAhead::take(std::size_t index)
         job.state = JobState::Running;
         lock.unlock();
         decrypt(job, m_crypto.cipher, m_buffers);
-        m_buffers.wipe();
         lock.lock();
         job.state = JobState::Done;
     }
@@ -188,6 +187,7 @@ bool RecordReadAhead::readRaw(Job& job, const RecordPlace& place)
     if (!DecryptLengthUnit(keyedCrypto(m_crypto.cipher, m_crypto.vector), unit.data(), bodyLength) ||
         bodyLength > kLargestRecord - kLengthUnitSize)
         return false;
+    job.bodyLength = bodyLength;
     job.raw.resize(kLengthUnitSize + static_cast<std::size_t>(bodyLength));
     std::memcpy(job.raw.data(), unit.data(), unit.size());
     return m_volumes.VolumeRead(m_slot, job.raw.data() + kLengthUnitSize, static_cast<std::size_t>(bodyLength)) ==
@@ -212,9 +212,16 @@ void RecordReadAhead::decrypt(Job& job, ZorvCipher& cipher, WorkBuffers& buffers
         };
     }
     MemoryRecordInput input(job.raw);
-    job.good = DecryptRecord(input, m_compressed, place.size, crypto, buffers, sink, job.info, nullptr) ==
+    const std::optional<std::uint64_t> bodyLength =
+        m_compressed ? std::optional<std::uint64_t>(job.bodyLength) : std::nullopt;
+    job.good = DecryptRecord(input, m_compressed, place.size, crypto, buffers, sink, job.info, nullptr, bodyLength) ==
                DecryptFileResult::Ok;
-    buffers.wipe();
+    // A good record left its head and no more than its content in buffer A, and no more
+    // than its own bytes in B; a failure can leave content anywhere in them.
+    if (job.good)
+        buffers.wipeFirst(static_cast<std::size_t>(job.info.contentLength) + kCompressedRecordHeadSize, job.raw.size());
+    else
+        buffers.wipe();
     cipher.ZorvWipe();
 }
 
@@ -225,6 +232,7 @@ void RecordReadAhead::wipeJob(Job& job)
     job.raw.clear();
     job.info = DecryptedFileInfo{};
     job.good = false;
+    job.bodyLength = 0;
 }
 
 } // namespace zorv

@@ -76,6 +76,7 @@ private:
         std::size_t record = 0;
         JobState state = JobState::Empty;
         bool good = false;
+        std::uint64_t bodyLength = 0; // of a compressed record, from its authenticated length unit
         std::vector<std::uint8_t> raw;
         std::vector<std::uint8_t> content;
         DecryptedFileInfo info;
