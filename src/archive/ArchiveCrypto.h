@@ -20,9 +20,18 @@ struct ArchiveCrypto {
     // replaced by fresh keystream after every unit, so no two units share one.
     std::span<std::uint8_t, kVectorSize> vector;
 
+    // A context that has run the schedule of this key and nothing else, when the caller
+    // keeps one for a run of many units; it starts every unit's stream in half the time.
+    const ZorvCipher* keyed = nullptr;
+
     // Starts a unit: a fresh stream and MAC under the key and the given vector.
     void begin(const std::uint8_t* unitVector) const
     {
+        if (keyed != nullptr) {
+            cipher.ZorvCopyState(*keyed);
+            cipher.ZorvKsa(unitVector, static_cast<unsigned>(kVectorSize), true);
+            return;
+        }
         cipher.ZorvInitKeyIv(key.data(), static_cast<std::uint8_t>(kArchiveKeySize), unitVector,
                              static_cast<std::uint8_t>(kVectorSize));
     }

@@ -29,7 +29,8 @@ bool isMarkedFile(const SelectionEntry& entry)
 Extraction::Extraction(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction,
                        DriveQueries drives)
     : m_volumes(volumes), m_crypto(crypto), m_buffers(buffers), m_interaction(interaction),
-      m_reader(volumes, crypto, buffers, interaction), m_drives(std::move(drives))
+      m_reader(volumes, crypto, buffers, interaction), m_readAhead(volumes, kArchiveSlot, crypto, buffers),
+      m_drives(std::move(drives))
 {
 }
 
@@ -101,10 +102,18 @@ ExtractionOutcome Extraction::Decrypt(const EntryList& entries, const Extraction
         if (isMarkedFolder(*entry))
             flow = recreateFolder(*entry, targets);
     }
+    std::vector<RecordPlace> places;
+    for (const SelectionEntry* entry = entries.head(); entry != nullptr; entry = entry->next()) {
+        if (isMarkedFile(*entry))
+            places.push_back({entry->dataPosition(), entry->size()});
+    }
+    m_readAhead.begin(std::move(places), request.compressed, writing());
+    std::size_t fileNumber = 0;
     for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break; entry = entry->next()) {
         if (isMarkedFile(*entry))
-            flow = extractFile(*entry, targets);
+            flow = extractFile(*entry, targets, fileNumber++);
     }
+    m_readAhead.end();
 
     // Files written into a recreated folder change its time, so the stored times are set
     // once more when nothing more is written into them.
@@ -273,7 +282,8 @@ void Extraction::restoreFolderTimes()
     m_createdFolderTimes.clear();
 }
 
-Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const ExtractionTargets& targets)
+Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const ExtractionTargets& targets,
+                                         std::size_t fileNumber)
 {
     const ExtractionTarget target = targets.resolve(entry.path());
     const std::int64_t size = entry.size();
@@ -307,7 +317,7 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
     if (m_request.mode == ExtractionMode::OriginalLocation && !target.base.empty() && !isFolder(target.base))
         (void)createFolders(target.base);
 
-    for (;;) {
+    for (bool firstTry = true;; firstTry = false) {
         if (writing()) {
             const Flow opened = createOutput(target.path);
             if (opened == Flow::Skip)
@@ -320,7 +330,13 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
         })
                                              : DecryptedSink();
         DecryptedFileInfo info;
-        DecryptFileResult result = m_reader.DecryptFileRecord(kArchiveSlot, size, sink, info);
+        // A retry reads the archive again rather than trust what was read before.
+        const std::optional<DecryptFileResult> early =
+            firstTry ? takeReadAhead(fileNumber, info) : std::optional<DecryptFileResult>();
+        // Reading ahead moved the archive's position on.
+        if (!early && firstTry && seekTo(entry.dataPosition()) == Flow::Break)
+            return Flow::Break;
+        DecryptFileResult result = early ? *early : m_reader.DecryptFileRecord(kArchiveSlot, size, sink, info);
 
         if (result == DecryptFileResult::Aborted) {
             if (writing()) {
@@ -353,6 +369,21 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
         if (seekTo(entry.dataPosition()) == Flow::Break)
             return Flow::Break;
     }
+}
+
+std::optional<DecryptFileResult> Extraction::takeReadAhead(std::size_t fileNumber, DecryptedFileInfo& info)
+{
+    const std::optional<ReadAheadRecord> record = m_readAhead.take(fileNumber);
+    if (!record)
+        return std::nullopt;
+    info = record->info;
+    if (writing() && !record->content.empty() && m_output.write(record->content.data(), record->content.size()))
+        return DecryptFileResult::WriteError;
+    m_interaction.ProgressAdd(static_cast<std::int64_t>(info.contentLength));
+    // As when decrypting from the archive: the break question comes after content.
+    if (info.contentLength > 0 && m_interaction.AbortRequested() && m_interaction.ConfirmBreak())
+        return DecryptFileResult::Aborted;
+    return DecryptFileResult::Ok;
 }
 
 Extraction::Flow Extraction::checkTarget(const std::string& target, std::int64_t size)

@@ -11,6 +11,7 @@
 #include "archive/ExtractionDiskChecks.h"
 #include "archive/ExtractionTargets.h"
 #include "archive/FileRecordDecryption.h"
+#include "archive/RecordReadAhead.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "interaction/Interaction.h"
@@ -71,6 +72,10 @@ public:
     // processed. The list is not changed.
     ExtractionOutcome Decrypt(const EntryList& entries, const ExtractionRequest& request);
 
+    // The threads that decrypt records ahead of the one being written (one per core unless
+    // set otherwise); results and messages do not depend on their number.
+    RecordReadAhead& readAhead() { return m_readAhead; }
+
 private:
     enum class Flow { Next, Skip, Break };
 
@@ -90,7 +95,10 @@ private:
                               std::int32_t& dosDateTime);
     void restoreFolderTimes();
 
-    Flow extractFile(const SelectionEntry& entry, const ExtractionTargets& targets);
+    Flow extractFile(const SelectionEntry& entry, const ExtractionTargets& targets, std::size_t fileNumber);
+    // The record decrypted ahead, written in one piece; nullopt when it is to be decrypted
+    // from the archive.
+    std::optional<DecryptFileResult> takeReadAhead(std::size_t fileNumber, DecryptedFileInfo& info);
     Flow checkTarget(const std::string& target, std::int64_t size);
     Flow createOutput(const std::string& target);
     // Time, close and attributes of a file decrypted well; WriteError when closing fails.
@@ -104,6 +112,7 @@ private:
     WorkBuffers& m_buffers;
     Interaction& m_interaction;
     FileRecordReader m_reader;
+    RecordReadAhead m_readAhead;
     std::optional<ExtractionDiskChecks> m_diskChecks; // fresh for every run: its answers hold for one run
     LinkCheck m_linkCheck;                            // fresh for every run: folders it knows may change between runs
     DriveQueries m_drives;

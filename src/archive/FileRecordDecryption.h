@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "archive/ArchiveCrypto.h"
 #include "archive/VolumeSet.h"
@@ -31,6 +32,33 @@ struct DecryptedFileInfo {
     std::uint64_t contentLength = 0; // bytes handed to the sink (or that would have been)
 };
 
+// Where the bytes of one record come from, in order. read fills exactly length bytes
+// or fails.
+class RecordInput {
+public:
+    virtual ~RecordInput() = default;
+    virtual bool read(std::uint8_t* data, std::size_t length) = 0;
+};
+
+// Told of the content as it is decrypted; asked after each piece or block whether the
+// user confirmed a break.
+class RecordProgress {
+public:
+    virtual ~RecordProgress() = default;
+    virtual void add(std::int64_t bytes) = 0;
+    virtual bool breakRequested() = 0;
+};
+
+// Decrypts, authenticates and, when compressed, inflates one file record read from
+// input, with the given cipher context and work buffers (B is reserved when needed and
+// kept). Progress may be null: nothing is reported and no break can be asked for. The
+// work buffers are left holding content: the caller wipes them. A caller that has
+// authenticated a compressed record's length unit itself passes the body length it gave,
+// and the unit is not decrypted a second time.
+DecryptFileResult DecryptRecord(RecordInput& input, bool compressed, std::int64_t size, ArchiveCrypto crypto,
+                                WorkBuffers& buffers, const DecryptedSink& sink, DecryptedFileInfo& info,
+                                RecordProgress* progress, std::optional<std::uint64_t> knownBodyLength = {});
+
 // Decrypts, authenticates and, for a compressed archive, inflates one file record at
 // the slot's current position (the caller seeks to the entry's archive offset). Content
 // goes to the sink as it is decrypted, so a damaged record can leave partial output
@@ -50,11 +78,6 @@ public:
                                         DecryptedFileInfo& info);
 
 private:
-    DecryptFileResult decryptPlain(int slot, std::int64_t size, const DecryptedSink& sink, DecryptedFileInfo& info);
-    DecryptFileResult decryptCompressed(int slot, const DecryptedSink& sink, DecryptedFileInfo& info);
-    DecryptFileResult checkMac(int slot);
-    bool breakRequested();
-
     VolumeSet& m_volumes;
     ArchiveCrypto m_crypto;
     WorkBuffers& m_buffers;

@@ -1,5 +1,7 @@
 #include "archive/WorkBuffers.h"
 
+#include <algorithm>
+
 #include <new>
 
 #include "cipher/ZorvCipher.h"
@@ -27,6 +29,13 @@ void WorkBuffers::releaseB()
         return;
     SecureZero(m_b.get(), kSize);
     m_b.reset();
+}
+
+void WorkBuffers::wipeFirst(std::size_t aBytes, std::size_t bBytes)
+{
+    SecureZero(m_a.get(), std::min(aBytes, kSize));
+    if (m_b)
+        SecureZero(m_b.get(), std::min(bBytes, kSize));
 }
 
 void WorkBuffers::wipe()

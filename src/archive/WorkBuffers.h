@@ -33,6 +33,9 @@ public:
 
     // Overwrites both buffers with zeros.
     void wipe();
+    // Overwrites the first bytes of each buffer (at most all of it), for a caller that
+    // knows how far it wrote: a small record need not cost two whole buffers of zeros.
+    void wipeFirst(std::size_t aBytes, std::size_t bBytes);
 
 private:
     std::unique_ptr<std::uint8_t[]> m_a;

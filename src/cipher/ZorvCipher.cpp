@@ -211,6 +211,18 @@ void ZorvCipher::ZorvResetPermutation()
     m_n = 0;
 }
 
+void ZorvCipher::ZorvCopyState(const ZorvCipher& other)
+{
+    m_P = other.m_P;
+    m_T = other.m_T;
+    m_s = other.m_s;
+    m_n = other.m_n;
+    m_m1 = other.m_m1;
+    m_m2 = other.m_m2;
+    m_m3 = other.m_m3;
+    m_m4 = other.m_m4;
+}
+
 void ZorvCipher::ZorvWipe()
 {
     SecureZero(m_P.data(), m_P.size());

@@ -52,6 +52,11 @@ public:
     // Back to the starting permutation 0..255 with s = n = 0 and a clear MAC state, as a
     // fresh schedule run finds it; for callers that mix samples in with keep = true.
     void ZorvResetPermutation();
+    // Takes over the whole state of another context. With a context that has run only the
+    // key's schedule, this and a schedule of the vector with keep == true start the same
+    // stream as ZorvInitKeyIv, without running the key's schedule again for every unit.
+    void ZorvCopyState(const ZorvCipher& other);
+
     // Zeroes the whole context, the permutation included.
     void ZorvWipe();
 

@@ -42,6 +42,7 @@ ExtractionOutcome ExtractionFixture::run(ExtractionMode mode, const std::string&
                          },
                          [this](const std::string&) -> Result<std::int64_t> { return m_freeSpace; }};
     Extraction extraction(m_volumes, ArchiveCrypto{m_cipher, m_key, m_vector}, m_buffers, m_port, queries);
+    extraction.readAhead().setWorkerCount(m_readAheadWorkers);
     ExtractionRequest request;
     request.archiveName = m_archive;
     request.compressed = m_compressed;

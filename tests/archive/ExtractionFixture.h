@@ -41,6 +41,7 @@ public:
     DriveInfo m_drive;
     std::int64_t m_freeSpace = 1'000'000'000'000;
     int m_driveQueries = 0;
+    unsigned m_readAheadWorkers = RecordReadAhead::defaultWorkerCount();
     ScriptedInteraction m_port;
 };
 

@@ -299,7 +299,7 @@ TEST_F(ExtractionTest, RetryAfterWriteFailureWritesTheWholeFileAgain)
 TEST_F(ExtractionTest, RetryAfterReadFailure)
 {
     makeArchive({{original() + "/a.txt", TextBytes(1'000), kKindTopFile},
-                 {original() + "/b.txt", TextBytes(2'000), kKindTopFile}},
+                 {original() + "/b.txt", TextBytes(600'000), kKindTopFile}},
                 false, 20'000);
     std::uint64_t reads = 0;
     {
@@ -307,7 +307,8 @@ TEST_F(ExtractionTest, RetryAfterReadFailure)
         run(ExtractionMode::ChosenLocation, m_folder.file("count"));
         reads = fileOperationCount(FileOperation::Read);
     }
-    // The last read of a run is the MAC of the last file.
+    // The last read of a run is the MAC of the last file, which is too large to be read
+    // ahead and so is read from the archive in pieces.
     m_port.expectQuestion("No access in reading file " + original() + "/b.txt from archive " + m_archive +
                               ". The file could be partially decrypted. Ignore this problem?",
                           kButtonRetry);
@@ -315,7 +316,7 @@ TEST_F(ExtractionTest, RetryAfterReadFailure)
         FaultGuard fault(FileOperation::Read, reads, EIO);
         run(ExtractionMode::ChosenLocation, chosen());
     }
-    EXPECT_EQ(ReadWholeFile(chosen() + "/b.txt"), TextBytes(2'000));
+    EXPECT_EQ(ReadWholeFile(chosen() + "/b.txt"), TextBytes(600'000));
     EXPECT_EQ(lastMessage(), kSuccess);
 }
 

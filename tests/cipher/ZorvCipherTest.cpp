@@ -78,6 +78,29 @@ TEST(ZorvCipher, SameKeyAndVectorGiveSameStreamOtherVectorAnother)
     EXPECT_NE(a, c);
 }
 
+TEST(ZorvCipher, CopiedKeyScheduleThenVectorStartsTheSameStream)
+{
+    ZorvCipher keyed;
+    keyed.ZorvKsa(kKey.data(), static_cast<unsigned>(kKey.size()), false);
+    ZorvCipher direct, copied;
+    Init(direct, kKey, kVector);
+    // A context in use, MAC and all, is overwritten completely.
+    Init(copied, Sequence(32, 9), Sequence(16, 2));
+    Bytes used(300);
+    copied.ZorvEncryptMac(used.data(), used.size());
+    copied.ZorvCopyState(keyed);
+    copied.ZorvKsa(kVector.data(), static_cast<unsigned>(kVector.size()), true);
+
+    Bytes a = Sequence(700, 3), b = a;
+    direct.ZorvEncryptMac(a.data(), a.size());
+    copied.ZorvEncryptMac(b.data(), b.size());
+    direct.ZorvMacFinal();
+    copied.ZorvMacFinal();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Bytes(direct.MacValue(), direct.MacValue() + ZorvCipher::kMacSize),
+              Bytes(copied.MacValue(), copied.MacValue() + ZorvCipher::kMacSize));
+}
+
 TEST(ZorvCipher, XorTwiceRestoresAndMatchesKeystream)
 {
     const Bytes plain = Sequence(777, 3);
