@@ -44,7 +44,7 @@ struct ReadAheadRecord {
 class RecordReadAhead {
 public:
     // Records longer than this, in content or in the archive, are left to the caller.
-    static constexpr std::size_t kLargestContent = 512 * 1024;
+    static constexpr std::size_t kLargestContent = 256 * 1024;
     static constexpr std::size_t kLargestRecord = kLargestContent + kLargestContent / 4 + 1024;
 
     static unsigned defaultWorkerCount();
