@@ -2,6 +2,7 @@
 #include <numeric>
 #include <vector>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -333,12 +334,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"q7"}}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
+// A screen reader reads the status line's changing text, not a fixed name.
 TEST_F(KeyInputWindowTest, StatusLineCountsTheKeys)
 {
-    session([this] {
+    const auto spoken = [this] {
+        return QAccessible::queryAccessibleInterface(m_window.statusLine())->text(QAccessible::Name);
+    };
+    session([this, &spoken] {
+        EXPECT_EQ(spoken(), "Key 1");
         QTest::keyClicks(m_window.keyField(), "one");
         QTest::keyClick(m_window.keyField(), Qt::Key_Return, Qt::ControlModifier);
         EXPECT_EQ(m_window.statusLine()->text(), "Key 2");
+        EXPECT_EQ(spoken(), "Key 2");
         EXPECT_EQ(keys().KeyNumber(), 2u);
         EXPECT_TRUE(m_window.keyField()->text().isEmpty());
         QTest::keyClick(m_window.keyField(), Qt::Key_Escape);

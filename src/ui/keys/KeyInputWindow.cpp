@@ -145,7 +145,9 @@ void KeyInputWindow::buildLayout()
 void KeyInputWindow::describeControls()
 {
     Interaction& port = m_context.port();
-    setControlHelp(*m_statusLine, port, {QStringLiteral("Key number and loading state"), QString(), QString()});
+    // The status line changes with every key: it has no fixed name, so a screen reader reads its text.
+    setControlHelp(*m_statusLine, port, {QString(), QString(), QString()});
+    m_statusLine->setAccessibleDescription(QStringLiteral("Key number and loading state"));
     setControlHelp(*m_keyField, port,
                    {QStringLiteral("Key"), QStringLiteral("Type the key here"), QString::fromLatin1(kKeyFieldHelp)});
     setControlHelp(*m_loadButton, port,
