@@ -36,6 +36,16 @@ protected:
     {
         QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &list(), key, modifiers);
     }
+    // The list holds the keyboard after each flow, so the next key press reaches it.
+    void expectListHasFocus(const char* after) const
+    {
+        QApplication::processEvents(); // the activation arrives as an event
+        EXPECT_EQ(QApplication::focusWidget(), &list())
+            << "after " << after << ": "
+            << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                       : "nothing");
+    }
+
     // In the module: Ctrl+Space starts typing, the key typed twice ("Enter key twice" is on
     // by default), then Shift+Enter finishes.
     void expectKeyTypedInModule(const QString& key)
@@ -113,6 +123,7 @@ TEST_F(DesktopRoundTrip, EncryptWithATypedKeyThenOpenAndDecryptGiveTheSameFiles)
     });
     press(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(fs::exists(archive + "1"));
+    expectListHasFocus("Encrypt");
     const CliRun verified =
         runCli({"verify", QString::fromStdString(archive), "-k", QString::fromStdString(keyFile())});
     EXPECT_EQ(verified.status, 0) << verified.output;
@@ -129,6 +140,7 @@ TEST_F(DesktopRoundTrip, EncryptWithATypedKeyThenOpenAndDecryptGiveTheSameFiles)
     expectKeyInput(kKeyText);
     press(Qt::Key_Insert, Qt::ControlModifier);
     ASSERT_EQ(main().mode(), ListMode::Decryption);
+    expectListHasFocus("Open");
 
     // Decrypt everything to a chosen folder.
     const std::string out = folder.file("out");
@@ -142,8 +154,15 @@ TEST_F(DesktopRoundTrip, EncryptWithATypedKeyThenOpenAndDecryptGiveTheSameFiles)
     script.message("MAC: OK - Decryption finished successfully", kButtonOk);
     press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(main().mode(), ListMode::Files);
+    expectListHasFocus("Decrypt");
     for (const auto& [name, content] : originals)
         EXPECT_EQ(readFile(out + "/data/" + name), content) << name;
+
+    // Open for update: the list has the keyboard in that mode too.
+    expectKeyInput(kKeyText, Qt::ShiftModifier);
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(main().mode(), ListMode::Update);
+    expectListHasFocus("Open for update");
 }
 
 } // namespace

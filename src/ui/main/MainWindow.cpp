@@ -558,6 +558,11 @@ void MainWindow::hideOutsideDecryption()
 
 void MainWindow::focusList()
 {
+    // The progress and information windows have no parent: when they close, the activation is
+    // not handed back here reliably (Qt may even count this window active while the keyboard
+    // goes nowhere), so it is asked for every time.
+    if (isVisible())
+        activateWindow();
     if (mode() != ListMode::Texts)
         m_controls.list->setFocus();
 }

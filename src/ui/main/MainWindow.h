@@ -58,6 +58,8 @@ public:
     void showOpenArchive();
     // Empties the list and shows files mode.
     void resetToFilesMode();
+    // Gives the keyboard back to the list (outside texts mode) at the end of a flow.
+    void focusList();
 
     // Runs what a key, a button or a menu item asks for.
     void runCommand(MainCommand command);
@@ -123,7 +125,6 @@ private:
     void showListAgain(bool keepChoice);
     void openCurrentLine();
     void showLineMenu(const QPoint& position);
-    void focusList();
     void hideOutsideDecryption();
 
     // Commands of this window.

@@ -31,7 +31,7 @@ void closeOpenArchive(MainWindow& window, ApplicationContext& context)
 
 void focusList(MainWindow& window)
 {
-    window.controls().list->setFocus(Qt::OtherFocusReason);
+    window.focusList();
 }
 
 } // namespace zorv

@@ -108,7 +108,7 @@ void ArchiveWriteFlow::finish(const ArchiveWriteResult& result)
     } else {
         m_main.refreshList();
     }
-    controls.list->setFocus();
+    m_main.focusList();
 }
 
 // The one key input window of the main window, shared with opening and the texts, so the
