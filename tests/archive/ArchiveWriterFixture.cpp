@@ -17,7 +17,7 @@ namespace {
 ArchiveWriteServices servicesOf(ArchiveWriterFixture& f)
 {
     ArchiveWriteServices services{f.m_cipher, f.m_key,  f.m_vector, f.m_volumes, f.m_buffers,
-                                  f.m_port,   f.m_list, {},         {}};
+                                  f.m_port,   f.m_list, {},         {},          {}};
     services.drives = {[&f](const std::string&) -> Result<DriveInfo> { return f.m_drive; },
                        [&f](const std::string&) -> Result<std::int64_t> { return f.m_freeSpace; }};
     services.showInformation = [&f](const ArchiveInformation& information) {

@@ -2,6 +2,7 @@
 
 #include "ScopedEnvironment.h"
 #include "WriteFlowFixture.h"
+#include "interaction/SizeText.h"
 #include "operations/StubLocation.h"
 
 namespace zorv::test {
@@ -30,6 +31,10 @@ TEST_F(EncryptTree, CompressedInTwoVolumesWithACommentTheArchiveVerifiesUnderThe
     QTest::keyClick(ui().compress, Qt::Key_Space);
     EXPECT_EQ(ui().encrypt->text(), "Compress, Encrypt [C Ent]");
 
+    // The folder's size comes from the walk before writing; until then the list knows none.
+    const QString walkedSize = QString::fromStdString(SizeText(5000 + 1'200'000));
+    const auto shownSize = [this] { return list().model()->index(0, 1).data().toString(); };
+    EXPECT_NE(shownSize(), walkedSize);
     expectKeyVerification(kKeyText);
     expectSaveWindow([&](SaveArchiveWindow& save) {
         EXPECT_EQ(save.acceptButton()->text(), " Encrypt [C Ent]");
@@ -42,6 +47,9 @@ TEST_F(EncryptTree, CompressedInTwoVolumesWithACommentTheArchiveVerifiesUnderThe
     });
     script.message("Encryption and verification of archive successful", kButtonOk);
     expectInformation([&](ArchiveInformationWindow& information) {
+        // Still writing: the main window stays locked and shows the walked size.
+        EXPECT_FALSE(window->isEnabled());
+        EXPECT_EQ(shownSize(), walkedSize);
         EXPECT_EQ(information.nameField()->text().toStdString(), archive);
         EXPECT_EQ(information.countField()->text(), "2");
         EXPECT_EQ(information.compressionField()->text(), "YES");

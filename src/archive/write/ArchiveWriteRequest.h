@@ -48,6 +48,9 @@ struct ArchiveWriteServices {
     DriveQueries drives = SystemDriveQueries();
     // Shows the archive information window after writing; may be empty.
     std::function<void(const ArchiveInformation&)> showInformation;
+    // Called once the folder walk has given the folders their sizes, so a window can show
+    // them; may be empty.
+    std::function<void()> foldersWalked;
 };
 
 // How the operation ended, before the optional wipe.

@@ -121,6 +121,8 @@ bool ArchiveWriter::analyseFolders()
         m_outcome.end = ArchiveWriteEnd::AnalysisAborted;
         return false;
     }
+    if (m_services.foldersWalked)
+        m_services.foldersWalked();
     return true;
 }
 

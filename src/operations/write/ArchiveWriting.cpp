@@ -20,9 +20,16 @@ ArchiveWriteServices servicesFor(ApplicationContext& app, Interaction& port,
                                  std::span<std::uint8_t, kVectorSize> vector, VolumeSet& volumes,
                                  const ArchiveWriteWindows& windows)
 {
-    return ArchiveWriteServices{app.cipher(),           key,  vector,     volumes,
-                                app.buffers(),          port, app.list(), SystemDriveQueries(),
-                                windows.showInformation};
+    return ArchiveWriteServices{app.cipher(),
+                                key,
+                                vector,
+                                volumes,
+                                app.buffers(),
+                                port,
+                                app.list(),
+                                SystemDriveQueries(),
+                                windows.showInformation,
+                                windows.foldersWalked};
 }
 
 bool chooseArchive(const ArchiveWriteWindows& windows, ArchiveWriteRequest& request)

@@ -35,6 +35,8 @@ struct ArchiveWriteWindows {
     // the operation before anything is written.
     std::function<bool(ArchiveWriteRequest& request)> chooseArchive;
     std::function<void(const ArchiveInformation& information)> showInformation;
+    // The folder sizes are known (the list may show them).
+    std::function<void()> foldersWalked;
 };
 
 // Encrypt: the selected entries of the program's entry list into a new archive. The first

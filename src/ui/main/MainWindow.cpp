@@ -1,6 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -250,7 +251,10 @@ void MainWindow::refreshList()
 {
     {
         // Showing a level may walk a folder that is not walked yet, under the progress window.
-        const WindowBusy busy(*this);
+        // A window that a flow keeps locked stays locked.
+        std::optional<WindowBusy> busy;
+        if (isEnabled())
+            busy.emplace(*this);
         m_listModel.recount();
         m_listModel.refreshLevel();
     }

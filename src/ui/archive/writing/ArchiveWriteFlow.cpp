@@ -61,6 +61,8 @@ ArchiveWriteWindows ArchiveWriteFlow::writingWindows(SaveWindowSetUp setUp)
         return chooseArchive(setUp, request);
     };
     windows.showInformation = [this](const ArchiveInformation& information) { showInformation(information); };
+    // The list shows the walked folder sizes while the writing keeps the main window locked.
+    windows.foldersWalked = [this] { m_main.refreshList(); };
     return windows;
 }
 
