@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -272,6 +273,13 @@ TEST_F(OpenAndDecrypt, OpeningAFileDirectlyCanLeaveOutTheUpdate)
     }});
     EXPECT_TRUE(openArchiveFile(*window, context, archive, false));
     EXPECT_EQ(window->mode(), ListMode::Decryption);
+    // The list has the keyboard and a current line that shows: Space marks the first entry
+    // (the folder "docs" and what it holds) at once.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == ui().list; }));
+    EXPECT_TRUE(list().selectionModel()->isRowSelected(0));
+    EXPECT_EQ(window->listModel().counters().count[kStateDecrypt], 0);
+    press(Qt::Key_Space);
+    EXPECT_GT(window->listModel().counters().count[kStateDecrypt], 0);
 
     // The next opening offers both again.
     chooseInOpenDialog(archive);

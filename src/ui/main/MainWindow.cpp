@@ -567,8 +567,18 @@ void MainWindow::focusList()
     // goes nowhere), so it is asked for every time.
     if (isVisible())
         activateWindow();
-    if (mode() != ListMode::Texts)
-        m_controls.list->setFocus();
+    if (mode() == ListMode::Texts)
+        return;
+    // A list shown afresh has no chosen line (at most a current one without a highlight):
+    // the current line, else the first, is chosen so that a person sees where Space and the
+    // arrows act.
+    QTreeView& list = *m_controls.list;
+    list.setFocus();
+    if (!list.selectionModel()->hasSelection() && list.model()->rowCount() > 0) {
+        const QModelIndex current = list.currentIndex();
+        const QModelIndex line = current.isValid() ? current : list.model()->index(0, 0);
+        list.selectionModel()->setCurrentIndex(line, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }
 
 } // namespace zorv
