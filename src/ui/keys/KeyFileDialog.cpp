@@ -16,11 +16,11 @@ QString keyFileAllFilter()
     return QStringLiteral("All files (*)");
 }
 
-std::optional<ChosenKeyFile> chooseKeyFileToOpen(QWidget* parent, const QString& folder, const QString& proposed)
+namespace {
+
+// Both key file dialogs offer the same filters and tell which one the person chose.
+std::optional<ChosenKeyFile> runKeyFileDialog(QFileDialog& dialog, const QString& folder, const QString& proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("Open key file"), folder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({keyFileTextFilter(), keyFileAllFilter()});
     if (!proposed.isEmpty())
         dialog.selectFile(QDir(folder).filePath(proposed));
@@ -29,18 +29,23 @@ std::optional<ChosenKeyFile> chooseKeyFileToOpen(QWidget* parent, const QString&
     return ChosenKeyFile{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter() == keyFileTextFilter()};
 }
 
+} // namespace
+
+std::optional<ChosenKeyFile> chooseKeyFileToOpen(QWidget* parent, const QString& folder, const QString& proposed)
+{
+    QFileDialog dialog(parent, QStringLiteral("Open key file"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runKeyFileDialog(dialog, folder, proposed);
+}
+
 std::optional<ChosenKeyFile> chooseKeyFileToSave(QWidget* parent, const QString& folder, const QString& proposed)
 {
     QFileDialog dialog(parent, QStringLiteral("Select file to save key in"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({keyFileTextFilter(), keyFileAllFilter()});
-    if (!proposed.isEmpty())
-        dialog.selectFile(QDir(folder).filePath(proposed));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return ChosenKeyFile{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter() == keyFileTextFilter()};
+    return runKeyFileDialog(dialog, folder, proposed);
 }
 
 } // namespace zorv
