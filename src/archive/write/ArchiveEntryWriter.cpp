@@ -2,6 +2,7 @@
 
 #include "archive/VolumeSet.h"
 #include "archive/write/FilePipeline.h"
+#include "archive/write/FileReadAhead.h"
 #include "archive/write/NameRecordSource.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
@@ -28,6 +29,18 @@ std::int32_t dosDateTimeOf(const std::string& path)
     return packed ? *packed : kNoDosDateTime;
 }
 
+// Closes the files read ahead on every way out: none is left to a later write.
+class [[nodiscard]] ReadAheadDrop {
+public:
+    explicit ReadAheadDrop(FileReadAhead& readAhead) : m_readAhead(readAhead) {}
+    ~ReadAheadDrop() { m_readAhead.drop(); }
+    ReadAheadDrop(const ReadAheadDrop&) = delete;
+    ReadAheadDrop& operator=(const ReadAheadDrop&) = delete;
+
+private:
+    FileReadAhead& m_readAhead;
+};
+
 std::string withoutTrailingSeparator(const std::string& path)
 {
     if (path.size() > 1 && path.back() == '/')
@@ -39,12 +52,15 @@ std::string withoutTrailingSeparator(const std::string& path)
 
 ArchiveEntryWriter::ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipeline, Interaction& interaction,
                                        ArchiveWriteRun& run)
-    : m_volumes(volumes), m_pipeline(pipeline), m_interaction(interaction), m_run(run)
+    : m_volumes(volumes), m_pipeline(pipeline), m_interaction(interaction), m_run(run),
+      m_readAhead(pipeline.compression())
 {
 }
 
 bool ArchiveEntryWriter::WriteEntries(EntryList& list)
 {
+    m_readAhead.setEnabled(m_volumes.shared().compressed);
+    const ReadAheadDrop dropAtEnd(m_readAhead);
     for (SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
         Step step = Step::Done;
         if (isFileKind(entry->kind())) {
@@ -158,24 +174,34 @@ ArchiveEntryWriter::Step ArchiveEntryWriter::encryptOnce(SelectionEntry& entry, 
     const std::string& path = entry.path();
     FileEntryInput input;
     input.attributes = attributesOf(path);
-    File source;
-    if (source.open(path, OpenMode::Read)) {
-        answer =
-            askSkip("No access in opening file " + path + ". Skip this file?", kSkipButtons, SkipKind::OpenFile, true);
-        return Step::Skipped;
-    }
-    input.dosDateTime = dosDateTimeOf(path);
-    const Result<std::int64_t> size = source.size();
-    input.size = size ? *size : -1;
-    entry.setSize(input.size);
-    if (input.size < 0) {
-        answer = askSkip("Error in determining size of file " + path + ". Skip this file?", kSkipButtons,
-                         SkipKind::FileSize, true);
-        return Step::Skipped;
+    FileReadAhead::Ahead* ahead = m_readAhead.take(entry);
+    if (ahead == nullptr) {
+        File source;
+        if (source.open(path, OpenMode::Read)) {
+            answer = askSkip("No access in opening file " + path + ". Skip this file?", kSkipButtons,
+                             SkipKind::OpenFile, true);
+            return Step::Skipped;
+        }
+        input.dosDateTime = dosDateTimeOf(path);
+        const Result<std::int64_t> size = source.size();
+        input.size = size ? *size : -1;
+        entry.setSize(input.size);
+        if (input.size < 0) {
+            answer = askSkip("Error in determining size of file " + path + ". Skip this file?", kSkipButtons,
+                             SkipKind::FileSize, true);
+            return Step::Skipped;
+        }
+        ahead = &m_readAhead.adopt(entry, std::move(source), input.size);
+    } else {
+        input.dosDateTime = dosDateTimeOf(path);
+        input.size = ahead->size;
+        entry.setSize(input.size);
     }
 
-    const EncryptFileResult result = m_pipeline.EncryptFileEntry(source, kArchiveSlot, input);
-    (void)source.close();
+    // The next files are compressed while this one is encrypted and written.
+    m_readAhead.extend();
+    const EncryptFileResult result = m_pipeline.EncryptFileEntry(ahead->file, kArchiveSlot, input);
+    m_readAhead.finish();
     if (m_pipeline.breakConfirmed())
         return Step::Abort;
     const std::string& archive = m_run.archiveName;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/write/ArchiveWriteRun.h"
+#include "archive/write/FileReadAhead.h"
 
 namespace zorv {
 
@@ -22,7 +23,9 @@ class VolumeSet;
 //
 // A skipped new file is left out (state 5), a skipped overwrite keeps the old version
 // (state 0, copied at once), a lost old file is taken off the name block (state 255).
-// Encrypted files get pending-scan flag 5 for the wipe after writing.
+// Encrypted files get pending-scan flag 5 for the wipe after writing. In a compressed
+// write the next files are opened and compressed ahead while one is written (see
+// FileReadAhead); everything the user sees still comes in list order.
 class ArchiveEntryWriter {
 public:
     ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipeline, Interaction& interaction, ArchiveWriteRun& run);
@@ -51,6 +54,7 @@ private:
     FilePipeline& m_pipeline;
     Interaction& m_interaction;
     ArchiveWriteRun& m_run;
+    FileReadAhead m_readAhead;
 };
 
 } // namespace zorv

@@ -1,6 +1,7 @@
 #include "archive/write/ParallelCompression.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <system_error>
 
@@ -18,16 +19,16 @@ ParallelCompression::ParallelCompression(unsigned workerCount) : m_workerCount(w
 
 ParallelCompression::~ParallelCompression()
 {
-    end();
+    reset();
     stopWorkers();
 }
 
 void ParallelCompression::setWorkerCount(unsigned workerCount)
 {
-    end();
+    reset();
     stopWorkers();
     m_workerCount = workerCount;
-    m_slots.clear(); // sized for the old count; wiped by end()
+    m_slots.clear(); // sized for the old count; wiped by reset()
     m_deflaters.clear();
 }
 
@@ -59,20 +60,23 @@ void ParallelCompression::stopWorkers()
 
 bool ParallelCompression::reserveSlots()
 {
-    // A piece for each worker to be busy with and one for the caller to consume: enough
-    // to keep every core working, and a fixed amount of memory whatever the file size.
-    const std::size_t count = m_workerCount == 0 ? 1 : m_workerCount + 1;
+    // Two pieces for each worker to be busy with and two for the caller: enough to keep
+    // every core working through runs of small files, each of which takes a slot of its
+    // own, and a fixed amount of memory whatever the file sizes.
+    const std::size_t count = m_workerCount == 0 ? 1 : 2 * m_workerCount + 2;
     if (m_slots.size() == count)
         return true;
     try {
         std::vector<Slot> slots(count);
         for (Slot& slot : slots) {
-            slot.input.reset(new (std::nothrow) std::uint8_t[kPieceSize]());
-            slot.output.reset(new (std::nothrow) std::uint8_t[kSubChunksPerPiece * SubChunkBound()]());
+            slot.input.reset(static_cast<std::uint8_t*>(std::calloc(kPieceSize, 1)));
+            slot.output.reset(static_cast<std::uint8_t*>(std::calloc(kSubChunksPerPiece * SubChunkBound(), 1)));
             if (!slot.input || !slot.output)
                 return false;
         }
+        // Empty here (reset() ran); the head must lie inside the new ring.
         m_queue.assign(count * kSubChunksPerPiece, TaskRef{});
+        m_queueHead = 0;
         m_slots = std::move(slots);
     } catch (const std::bad_alloc&) {
         return false;
@@ -95,34 +99,58 @@ bool ParallelCompression::reserveDeflaters()
     return true;
 }
 
-bool ParallelCompression::begin(File& source, std::int64_t length)
+bool ParallelCompression::queueFile(File& source, std::int64_t length)
 {
-    end();
     if (!reserveSlots() || !reserveDeflaters())
         return false;
     startWorkers();
-    m_source = &source;
-    m_unread = length;
-    for (std::size_t i = 0; i < m_slots.size(); ++i)
-        readAhead();
+    QueuedFile file;
+    file.source = &source;
+    file.length = length;
+    file.unread = length;
+    file.serial = m_nextSerial++;
+    m_files.push_back(file);
+    fill();
     return true;
 }
 
-void ParallelCompression::readAhead()
+bool ParallelCompression::begin(File& source, std::int64_t length)
 {
-    if (m_unread <= 0 || m_readFailed)
-        return;
-    Slot& slot = m_slots[static_cast<std::size_t>(m_piecesRead % static_cast<std::int64_t>(m_slots.size()))];
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(m_unread, static_cast<std::int64_t>(kPieceSize)));
-    const std::int64_t firstNumber = m_piecesRead * static_cast<std::int64_t>(kSubChunksPerPiece);
+    end();
+    const bool queued = !m_files.empty() && m_files.front().source == &source && m_files.front().length == length;
+    if (!queued) {
+        reset();
+        if (!queueFile(source, length))
+            return false;
+    }
+    m_fileOn = true;
+    fill();
+    return true;
+}
+
+bool ParallelCompression::readAhead()
+{
+    const std::int64_t occupied = m_piecesRead - m_nextPiece + (m_holding ? 1 : 0);
+    if (occupied >= static_cast<std::int64_t>(m_slots.size()))
+        return false;
+    while (m_reading < m_files.size() && (m_files[m_reading].unread <= 0 || m_files[m_reading].readFailed))
+        ++m_reading;
+    if (m_reading == m_files.size())
+        return false;
+    QueuedFile& file = m_files[m_reading];
+    Slot& slot = slotOf(m_piecesRead);
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(file.unread, static_cast<std::int64_t>(kPieceSize)));
+    const std::int64_t firstNumber = file.piecesRead * static_cast<std::int64_t>(kSubChunksPerPiece);
     ++m_piecesRead;
-    m_unread -= static_cast<std::int64_t>(n);
+    ++file.piecesRead;
+    file.unread -= static_cast<std::int64_t>(n);
+    slot.file = file.serial;
     slot.length = n;
-    if (m_source->readFully(slot.input.get(), n)) {
+    if (file.source->readFully(slot.input.get(), n)) {
         // What came before the failure stays in order ahead of it; nothing after it is read.
         slot.readFailed = true;
-        m_readFailed = true;
-        return;
+        file.readFailed = true;
+        return true;
     }
     slot.subChunks = (n + kSubChunkSize - 1) / kSubChunkSize;
     const auto slotIndex = static_cast<std::size_t>(&slot - m_slots.data());
@@ -142,34 +170,44 @@ void ParallelCompression::readAhead()
         m_workQueued.notify_one();
     else
         m_workQueued.notify_all();
+    return true;
+}
+
+void ParallelCompression::fill()
+{
+    while (readAhead()) {
+    }
 }
 
 bool ParallelCompression::nextPiece()
 {
-    if (m_current >= 0) {
-        Slot& done = currentSlot();
-        for (std::size_t k = 0; k < done.subChunks; ++k)
-            (void)subChunk(k); // none the caller skipped may still be running when the slot is reused
-        wipeSlot(done);
-        readAhead();
+    if (m_holding) {
+        m_holding = false;
+        release(m_nextPiece - 1);
+        fill();
     }
-    ++m_current;
-    return m_current < m_piecesRead && !currentSlot().readFailed;
+    if (!m_fileOn || m_nextPiece == m_piecesRead)
+        return false;
+    const Slot& slot = slotOf(m_nextPiece);
+    if (slot.file != m_files.front().serial)
+        return false;
+    ++m_nextPiece;
+    m_holding = true;
+    return !slot.readFailed;
 }
 
 std::size_t ParallelCompression::pieceLength() const
 {
-    return m_slots[currentSlotIndex()].length;
+    return slotOf(m_nextPiece - 1).length;
 }
 
 std::size_t ParallelCompression::subChunkCount() const
 {
-    return m_slots[currentSlotIndex()].subChunks;
+    return slotOf(m_nextPiece - 1).subChunks;
 }
 
-std::span<const std::uint8_t> ParallelCompression::subChunk(std::size_t index)
+void ParallelCompression::settle(Slot& slot, std::size_t index)
 {
-    Slot& slot = currentSlot();
     Task& task = slot.tasks[index];
     std::unique_lock lock(m_mutex);
     while (task.state == TaskState::Queued || task.state == TaskState::Running) {
@@ -179,12 +217,46 @@ std::span<const std::uint8_t> ParallelCompression::subChunk(std::size_t index)
         else
             m_taskFinished.wait(lock);
     }
+}
+
+void ParallelCompression::release(std::int64_t piece)
+{
+    Slot& slot = slotOf(piece);
+    for (std::size_t k = 0; k < slot.subChunks; ++k)
+        settle(slot, k); // none the caller skipped may still be running when the slot is reused
+    wipeSlot(slot);
+}
+
+std::span<const std::uint8_t> ParallelCompression::subChunk(std::size_t index)
+{
+    Slot& slot = currentSlot();
+    settle(slot, index);
+    const Task& task = slot.tasks[index];
     if (task.state != TaskState::Done)
         return {};
     return {slot.output.get() + index * SubChunkBound(), task.produced};
 }
 
 void ParallelCompression::end()
+{
+    if (m_holding) {
+        m_holding = false;
+        release(m_nextPiece - 1);
+    }
+    if (!m_fileOn)
+        return;
+    // What the file left read ahead is queued before anything of the files after it.
+    const std::uint64_t serial = m_files.front().serial;
+    while (m_nextPiece < m_piecesRead && slotOf(m_nextPiece).file == serial)
+        release(m_nextPiece++);
+    m_files.pop_front();
+    if (m_reading > 0)
+        --m_reading;
+    m_fileOn = false;
+    fill();
+}
+
+void ParallelCompression::reset()
 {
     {
         std::unique_lock lock(m_mutex);
@@ -196,11 +268,12 @@ void ParallelCompression::end()
     }
     for (Slot& slot : m_slots)
         wipeSlot(slot);
-    m_source = nullptr;
-    m_unread = 0;
-    m_readFailed = false;
+    m_files.clear();
+    m_reading = 0;
+    m_fileOn = false;
     m_piecesRead = 0;
-    m_current = -1;
+    m_nextPiece = 0;
+    m_holding = false;
 }
 
 void ParallelCompression::workerLoop(SubChunkDeflater& deflater)
@@ -273,14 +346,19 @@ bool ParallelCompression::holdsNoContent() const
     });
 }
 
-ParallelCompression::Slot& ParallelCompression::currentSlot()
+ParallelCompression::Slot& ParallelCompression::slotOf(std::int64_t piece)
 {
-    return m_slots[currentSlotIndex()];
+    return m_slots[static_cast<std::size_t>(piece % static_cast<std::int64_t>(m_slots.size()))];
 }
 
-std::size_t ParallelCompression::currentSlotIndex() const
+const ParallelCompression::Slot& ParallelCompression::slotOf(std::int64_t piece) const
 {
-    return static_cast<std::size_t>(m_current % static_cast<std::int64_t>(m_slots.size()));
+    return m_slots[static_cast<std::size_t>(piece % static_cast<std::int64_t>(m_slots.size()))];
+}
+
+ParallelCompression::Slot& ParallelCompression::currentSlot()
+{
+    return slotOf(m_nextPiece - 1);
 }
 
 } // namespace zorv

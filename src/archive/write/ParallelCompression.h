@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -17,18 +19,21 @@ namespace zorv {
 
 class SubChunkDeflater;
 
-// Compresses the sub-chunks of one file on worker threads while the caller takes the
+// Compresses the sub-chunks of files on worker threads while the caller takes the
 // results strictly in order, so that it can cut them into blocks and encrypt them
-// serially. The file is read on the calling thread a few pieces ahead (a fixed number,
-// so memory does not grow with the file); the cipher, the volumes and the interaction
-// port never see a worker. A sub-chunk's stream depends only on its content, not on the
+// serially. The files are read on the calling thread a few pieces ahead (a fixed number
+// of slots, so memory does not grow with the files); the cipher, the volumes and the
+// interaction port never see a worker. Files queued with queueFile() are read ahead
+// across file boundaries, so the workers compress the next small files while the
+// caller encrypts and writes the current one. A sub-chunk's stream depends only on its content, not on the
 // thread or on what that thread compressed before, so the bytes are those of a
 // single-threaded run whatever the number of workers. Each thread keeps one deflater for
 // the whole operation; they are wiped when the compression is destroyed.
 //
 // Per file: begin(), then nextPiece() and subChunk(0 .. subChunkCount() - 1) for every
-// piece in order, then end() on every way out (CompressionRunEnd), which drops queued
-// work, waits for the running sub-chunks and wipes every buffer that held content.
+// piece in order, then end() on every way out (CompressionRunEnd), which settles and
+// wipes whatever the file left read ahead; files queued after it stay read ahead.
+// reset() drops everything and wipes every buffer that held content.
 // While it waits the calling thread compresses queued sub-chunks itself, so a small
 // file costs no hand-over and no worker means a plain single-threaded run.
 class ParallelCompression {
@@ -47,8 +52,13 @@ public:
     // Between files only: stops the workers; this many start with the next file.
     void setWorkerCount(unsigned workerCount);
 
-    // Starts a file of length bytes read from source's current position and queues
-    // the first pieces. False when the buffers cannot be had.
+    // Queues a file of length bytes, read from source's current position, after the
+    // files already queued, and reads ahead as far as the slots allow. source must stay
+    // open and unused by the caller until its file has ended or reset() was called.
+    // False when the buffers cannot be had.
+    bool queueFile(File& source, std::int64_t length);
+    // Starts the first queued file when it is this one; otherwise drops everything
+    // queued and starts this file alone. False when the buffers cannot be had.
     bool begin(File& source, std::int64_t length);
     // Moves on to the next piece; the previous one is wiped and its room is used to read
     // further ahead. False when the piece could not be read.
@@ -58,8 +68,10 @@ public:
     // Waits for sub-chunk index of the current piece: the complete zlib stream, or an
     // empty span when compressing it failed. Valid until the next nextPiece() or end().
     std::span<const std::uint8_t> subChunk(std::size_t index);
-    // Ends the file (harmless when none is running).
+    // Ends the file (harmless when none is running); the files queued after it stay.
     void end();
+    // Drops every queued file and wipes every buffer.
+    void reset();
 
     // True when none of the buffers holds content; for tests of the wiping.
     bool holdsNoContent() const;
@@ -78,13 +90,27 @@ private:
     };
     static constexpr std::size_t kSubChunksPerPiece = (kPieceSize + kSubChunkSize - 1) / kSubChunkSize;
     // One piece read ahead: its content and the zlib streams of its sub-chunks.
+    // Zeroed by calloc, so pages a small file never reaches are never touched.
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    using Bytes = std::unique_ptr<std::uint8_t[], FreeBytes>;
     struct Slot {
-        std::unique_ptr<std::uint8_t[]> input;  // kPieceSize bytes
-        std::unique_ptr<std::uint8_t[]> output; // one SubChunkBound() stretch per sub-chunk
+        Bytes input;            // kPieceSize bytes
+        Bytes output;           // one SubChunkBound() stretch per sub-chunk
+        std::uint64_t file = 0; // serial of the queued file the piece belongs to
         std::size_t length = 0;
         std::size_t subChunks = 0;
         bool readFailed = false;
         std::array<Task, kSubChunksPerPiece> tasks{};
+    };
+    struct QueuedFile {
+        File* source = nullptr;
+        std::int64_t length = 0;
+        std::int64_t unread = 0; // bytes not yet read ahead
+        std::int64_t piecesRead = 0;
+        bool readFailed = false; // nothing more is read after a failed read
+        std::uint64_t serial = 0;
     };
     struct TaskRef {
         std::size_t slot = 0;
@@ -99,11 +125,18 @@ private:
     void runTask(std::unique_lock<std::mutex>& lock, TaskRef task, SubChunkDeflater& deflater);
     bool reserveDeflaters();
     bool reserveSlots();
-    // Reads the next piece, if any, into the slot after the last one read and queues its sub-chunks.
-    void readAhead();
+    // Reads the next piece, if any and if a slot is free, into the slot after the last
+    // one read and queues its sub-chunks. False when nothing was read.
+    bool readAhead();
+    void fill();
+    // Waits for sub-chunk index of the slot, compressing queued ones meanwhile.
+    void settle(Slot& slot, std::size_t index);
+    // Settles every sub-chunk of the piece with this number, then wipes its slot.
+    void release(std::int64_t piece);
     void wipeSlot(Slot& slot);
+    Slot& slotOf(std::int64_t piece);
+    const Slot& slotOf(std::int64_t piece) const;
     Slot& currentSlot();
-    std::size_t currentSlotIndex() const;
 
     unsigned m_workerCount;
     std::vector<std::thread> m_workers;
@@ -112,12 +145,14 @@ private:
     std::vector<Slot> m_slots;
     std::int64_t m_failingSubChunk = -1;
 
-    // Calling thread only.
-    File* m_source = nullptr;
-    std::int64_t m_unread = 0; // bytes of the file not yet read ahead
-    bool m_readFailed = false; // a read failed: nothing more is read
+    // Calling thread only. Pieces are numbered across files in reading order.
+    std::deque<QueuedFile> m_files; // the front is the file begun, or the next to begin
+    std::size_t m_reading = 0;      // index in m_files of the file being read ahead
+    std::uint64_t m_nextSerial = 0;
+    bool m_fileOn = false; // the front file was begun
     std::int64_t m_piecesRead = 0;
-    std::int64_t m_current = -1; // number of the piece the caller is on
+    std::int64_t m_nextPiece = 0; // number of the next piece to hand to the caller
+    bool m_holding = false;       // the caller holds piece m_nextPiece - 1
 
     // Shared with the workers, under m_mutex.
     std::mutex m_mutex;
