@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "ArchiveWriterFixture.h"
 #include "platform/FaultInjection.h"
@@ -93,6 +96,73 @@ TEST_F(ArchiveCreateTest, FolderSizesAndProgressFollowTheFiles)
     ASSERT_NE(docs, nullptr);
     EXPECT_EQ(docs->size(), 370'000);
     EXPECT_EQ(m_shownInformation.at(0).count, "1"); // volumes
+}
+
+// The next files are read and compressed ahead of the one being written: a run of small
+// files, a file of several pieces and a file that vanished before its turn give the same
+// archive, the same questions and the same progress in the same order for any number of
+// workers, and the vanished file is asked about at its own turn.
+TEST_F(ArchiveCreateTest, ReadingAheadKeepsArchiveAndMessagesInFileOrder)
+{
+    std::vector<std::string> names;
+    std::vector<Bytes> contents;
+    for (int i = 0; i < 40; ++i) {
+        const auto seed = static_cast<std::uint32_t>(i);
+        const std::size_t size = i == 25 ? 700'000 : 1 + static_cast<std::size_t>(i) * 997 % 9'000;
+        contents.push_back(i % 3 == 0 ? RandomBytes(size, seed) : TextBytes(size + seed));
+        names.push_back("f" + std::to_string(100 + i) + ".txt");
+    }
+    const std::string vanished = source(names[17]);
+    const std::string question = "No access in opening file " + vanished + ". Skip this file?";
+
+    struct Run {
+        Bytes archive;
+        std::vector<std::string> messages;
+        std::vector<std::string> details;
+    };
+    const auto writeWith = [&](unsigned workers, const std::string& archiveName) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            makeFile(names[i], contents[i]);
+        m_list.ChainClear();
+        select(names);
+        EXPECT_FALSE(deleteFile(vanished));
+        m_writer.pipeline().compression().setWorkerCount(workers);
+        const std::size_t messagesBefore = messageTexts().size();
+        const std::size_t detailsBefore = m_port.progressDetails().size();
+        m_port.expectQuestion(question, kButtonYes);
+        ArchiveWriteRequest wanted = request(archiveName);
+        wanted.compress = true;
+        EXPECT_EQ(create(wanted).end, ArchiveWriteEnd::FinishedWithErrors);
+        Run run;
+        run.archive = ReadWholeFile(wanted.archiveName);
+        const std::vector<std::string> texts = messageTexts();
+        run.messages.assign(texts.begin() + static_cast<std::ptrdiff_t>(messagesBefore), texts.end());
+        const std::vector<std::string>& details = m_port.progressDetails();
+        run.details.assign(details.begin() + static_cast<std::ptrdiff_t>(detailsBefore), details.end());
+        return run;
+    };
+
+    const Run single = writeWith(1, "one.dat");
+    const Run parallel = writeWith(2, "two.dat");
+    EXPECT_TRUE(single.archive == parallel.archive);
+    EXPECT_EQ(single.messages, parallel.messages);
+    EXPECT_EQ(single.details, parallel.details);
+    ASSERT_FALSE(single.messages.empty());
+    EXPECT_EQ(single.messages.front(), question);
+    const auto asked = std::find(single.details.begin(), single.details.end(), vanished);
+    ASSERT_NE(asked, single.details.end());
+    EXPECT_EQ(*(asked - 1), source(names[16]));
+    EXPECT_EQ(*(asked + 1), source(names[18]));
+
+    const std::string out = extractAll(m_folder.file("two.dat"));
+    ASSERT_FALSE(out.empty());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(pathExists(out + "/" + names[i]), i != 17);
+        if (i != 17) {
+            EXPECT_TRUE(ReadWholeFile(out + "/" + names[i]) == contents[i]);
+        }
+    }
 }
 
 TEST_F(ArchiveCreateTest, FileReplacedByItsFolderIsStoredOnce)
