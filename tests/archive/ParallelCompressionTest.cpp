@@ -136,6 +136,73 @@ TEST_F(ParallelCompressionTest, ZlibInflatesEverySubChunk)
     }
 }
 
+// Files queued ahead are compressed across file boundaries, each file taking only its
+// own pieces: a file that ends early (a read error, a sub-chunk that fails, a caller that
+// stops after its first piece) drops what it left read ahead and the files queued after
+// it still come back whole, in order.
+TEST_F(ParallelCompressionTest, QueuedFilesComeBackWholeAfterOneEndsEarly)
+{
+    struct Queued {
+        Bytes content;
+        std::int64_t claimed; // more than the content: a read error at the last piece
+        bool readAll;         // false: the caller stops after the first piece
+    };
+    const std::vector<Queued> files{
+        {TextBytes(3'000), 3'000, true},
+        {TextBytes(900'000), 1'000'000, true},
+        {RandomBytes(40'000, 3), 40'000, true},
+        {TextBytes(700'000), 700'000, false},
+        {{}, 0, true},
+        {TextBytes(10), 10, true},
+        {TextBytes(600'000), 600'000, true},
+    };
+    for (const unsigned workers : {0u, 1u, 2u}) {
+        SCOPED_TRACE(workers);
+        ParallelCompression compression(workers);
+        compression.failSubChunkForTesting(9); // fails in every file read past its first piece
+        std::vector<File> opened(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::string path = m_folder.file("q" + std::to_string(i));
+            WriteWholeFile(path, files[i].content);
+            ASSERT_FALSE(opened[i].open(path, OpenMode::Read));
+            ASSERT_TRUE(compression.queueFile(opened[i], files[i].claimed));
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Bytes& content = files[i].content;
+            const CompressionRunEnd runEnd(compression);
+            ASSERT_TRUE(compression.begin(opened[i], files[i].claimed));
+            std::size_t at = 0;
+            bool failed = false;
+            while (!failed && compression.nextPiece()) {
+                for (std::size_t k = 0; k < compression.subChunkCount(); ++k) {
+                    const std::span<const std::uint8_t> stream = compression.subChunk(k);
+                    if (stream.empty()) {
+                        failed = true;
+                        break;
+                    }
+                    Bytes inflated(kSubChunkSize);
+                    uLongf length = static_cast<uLongf>(inflated.size());
+                    ASSERT_EQ(uncompress(inflated.data(), &length, stream.data(), static_cast<uLong>(stream.size())),
+                              Z_OK);
+                    ASSERT_LE(at + length, content.size());
+                    ASSERT_TRUE(std::equal(inflated.begin(), inflated.begin() + static_cast<std::ptrdiff_t>(length),
+                                           content.begin() + static_cast<std::ptrdiff_t>(at)));
+                    at += length;
+                }
+                if (!files[i].readAll)
+                    break;
+            }
+            // Sub-chunk 9 is the second of the second piece.
+            const std::size_t expected = !files[i].readAll             ? kPieceSize
+                                         : content.size() > kPieceSize ? kPieceSize + kSubChunkSize
+                                                                       : content.size();
+            EXPECT_EQ(at, expected);
+        }
+        EXPECT_TRUE(compression.holdsNoContent());
+    }
+}
+
 TEST_F(ParallelCompressionTest, ParallelArchiveReadsBack)
 {
     std::vector<TestEntry> entries{{true, {}, 16, 1, -1}};
