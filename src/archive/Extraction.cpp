@@ -37,6 +37,8 @@ Extraction::Extraction(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& bu
 void Extraction::reset(const ExtractionRequest& request)
 {
     m_request = request;
+    // The zone may have changed since the last run; within this one it is read once.
+    refreshTimeZone();
     m_outcome = ExtractionOutcome{};
     m_diskChecks.emplace(m_interaction, m_drives);
     m_linkCheck = LinkCheck{};

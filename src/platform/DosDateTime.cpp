@@ -30,6 +30,71 @@ bool isValid(const DosDateTimeFields& f)
            f.second >= 0 && f.second <= 59;
 }
 
+// Days from 1970-01-01 to the date, in the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
+}
+
+std::optional<long> utcOffsetAt(std::time_t time)
+{
+    struct tm local {};
+    if (::localtime_r(&time, &local) == nullptr) {
+        return std::nullopt;
+    }
+    return local.tm_gmtoff;
+}
+
+bool showsFields(std::time_t time, const DosDateTimeFields& f)
+{
+    struct tm local {};
+    return ::localtime_r(&time, &local) != nullptr && local.tm_year + 1900 == f.year && local.tm_mon + 1 == f.month &&
+           local.tm_mday == f.day && local.tm_hour == f.hour && local.tm_min == f.minute && local.tm_sec == f.second;
+}
+
+// The moment of local fields when the zone keeps one offset for a day on either side, so
+// that the fields name exactly one moment; nothing near a change of offset, where a
+// skipped or repeated hour is left to mktime's own rules.
+std::optional<std::time_t> timeFromSteadyOffset(const DosDateTimeFields& f)
+{
+    constexpr std::int64_t kMargin = 26 * 3600; // wider than any offset, so the window holds the moment
+    const std::int64_t asUtc = daysFromCivil(f.year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+    const std::optional<long> before = utcOffsetAt(static_cast<std::time_t>(asUtc - kMargin));
+    const std::optional<long> after = utcOffsetAt(static_cast<std::time_t>(asUtc + kMargin));
+    if (!before || !after || *before != *after) {
+        return std::nullopt;
+    }
+    const auto time = static_cast<std::time_t>(asUtc - *before);
+    const std::optional<long> at = utcOffsetAt(time);
+    if (!at || *at != *before || !showsFields(time, f)) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+Result<std::time_t> timeFromMktime(const DosDateTimeFields& f)
+{
+    struct tm local {};
+    local.tm_year = f.year - 1900;
+    local.tm_mon = f.month - 1;
+    local.tm_mday = f.day;
+    local.tm_hour = f.hour;
+    local.tm_min = f.minute;
+    local.tm_sec = f.second;
+    local.tm_isdst = -1; // let the time zone rules decide
+    errno = 0;
+    const std::time_t time = ::mktime(&local);
+    if (time == static_cast<std::time_t>(-1) && errno != 0) {
+        return lastSystemError();
+    }
+    return time;
+}
+
 } // namespace
 
 std::int32_t packDosDateTime(const DosDateTimeFields& f)
@@ -80,20 +145,12 @@ Result<std::time_t> timeFromDosDateTime(std::int32_t packed)
     if (!f) {
         return errorFromErrno(EINVAL);
     }
-    struct tm local {};
-    local.tm_year = f->year - 1900;
-    local.tm_mon = f->month - 1;
-    local.tm_mday = f->day;
-    local.tm_hour = f->hour;
-    local.tm_min = f->minute;
-    local.tm_sec = f->second;
-    local.tm_isdst = -1; // let the time zone rules decide
-    errno = 0;
-    const std::time_t time = ::mktime(&local);
-    if (time == static_cast<std::time_t>(-1) && errno != 0) {
-        return lastSystemError();
+    // mktime asks the time zone file for changes on every call (a stat per extracted file);
+    // localtime_r does not, so it answers wherever the offset is unambiguous.
+    if (const std::optional<std::time_t> time = timeFromSteadyOffset(*f)) {
+        return *time;
     }
-    return time;
+    return timeFromMktime(*f);
 }
 
 Result<std::int32_t> readDosDateTime(const std::string& path)
@@ -106,6 +163,11 @@ Result<std::int32_t> readDosDateTime(const std::string& path)
         return lastSystemError();
     }
     return dosDateTimeFromTime(status.st_mtim.tv_sec);
+}
+
+void refreshTimeZone()
+{
+    ::tzset();
 }
 
 std::error_code setDosDateTime(const std::string& path, std::int32_t packed)

@@ -38,6 +38,10 @@ std::int32_t dosDateTimeFromTime(std::time_t time);
 // The moment a packed local time stands for; EINVAL for kNoDosDateTime and bad fields.
 Result<std::time_t> timeFromDosDateTime(std::int32_t packed);
 
+// Reads the time zone again (TZ, /etc/localtime): conversions use the zone read last, so a
+// long run asks the system once at its start rather than once per file.
+void refreshTimeZone();
+
 // The modification time of a file or folder (a link is followed), packed; the value
 // is kNoDosDateTime when the time lies outside the packable years.
 Result<std::int32_t> readDosDateTime(const std::string& path);

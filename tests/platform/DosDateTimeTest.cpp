@@ -79,6 +79,53 @@ TEST(DosDateTime, ConvertsMomentsInLocalTime)
     EXPECT_EQ(timeFromDosDateTime(kNoDosDateTime).error(), std::errc::invalid_argument);
 }
 
+// What mktime makes of the fields, with the zone's own rules for skipped and repeated hours.
+std::time_t mktimeOf(const DosDateTimeFields& f)
+{
+    struct tm local {};
+    local.tm_year = f.year - 1900;
+    local.tm_mon = f.month - 1;
+    local.tm_mday = f.day;
+    local.tm_hour = f.hour;
+    local.tm_min = f.minute;
+    local.tm_sec = f.second;
+    local.tm_isdst = -1;
+    return ::mktime(&local);
+}
+
+TEST(DosDateTime, ConvertsLocalFieldsAsMktimeDoesAcrossZoneChanges)
+{
+    struct Zone {
+        const char* tz;
+        int firstMonth; // the days swept: the changes of offset lie in them
+        int secondMonth;
+    };
+    const Zone zones[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 3, 10},
+        {"EST5EDT,M3.2.0,M11.1.0", 3, 11},
+        {"NZST-12NZDT,M9.5.0,M4.1.0/3", 4, 9},             // summer across the new year
+        {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", 4, 10},   // half an hour of summer time
+        {"<-0230>2:30<-0130>,M3.5.0/-1,M10.5.0/0", 3, 10}, // a change at the turn of the day
+        {"UTC0", 1, 7},
+    };
+    for (const Zone& zone : zones) {
+        const ScopedEnvironment tz("TZ", zone.tz);
+        for (const int year : {1980, 2024, 2043, 2044, 2107}) {
+            for (const int month : {zone.firstMonth, zone.secondMonth}) {
+                for (int day = 1; day <= 28; ++day) {
+                    for (int minutes = 0; minutes < 24 * 60; minutes += 30) {
+                        const DosDateTimeFields f{year, month, day, minutes / 60, minutes % 60, 58};
+                        const Result<std::time_t> time = timeFromDosDateTime(packDosDateTime(f));
+                        ASSERT_TRUE(time);
+                        ASSERT_EQ(*time, mktimeOf(f)) << zone.tz << " " << year << "-" << month << "-" << day << " "
+                                                      << minutes / 60 << ":" << minutes % 60;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DosDateTime, ReadsAndSetsTimesOfFilesAndFolders)
 {
     TemporaryFolder folder;
