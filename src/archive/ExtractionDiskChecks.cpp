@@ -9,6 +9,10 @@ namespace zorv {
 
 namespace {
 
+// What a file takes from the free space at most beyond its size: its last block rounded up,
+// and a block of the file system's own records.
+constexpr std::int64_t kBlockCharge = 4'096;
+
 constexpr int kFiveButtons = kButtonYes | kButtonNo | kButtonYesToAll | kButtonNoToAll | kButtonBreak;
 
 } // namespace
@@ -68,7 +72,31 @@ CheckAnswer ExtractionDiskChecks::check(const std::string& target, std::int64_t 
     const CheckAnswer limit = checkSizeLimit(drive, target, size);
     if (limit != CheckAnswer::Proceed)
         return limit;
-    return checkFreeSpace(drive, target, size, existingSize);
+    const CheckAnswer answer = checkFreeSpace(drive, target, size, existingSize);
+    if (answer == CheckAnswer::Proceed)
+        chargeWritten(size - existingSize);
+    return answer;
+}
+
+Result<std::int64_t> ExtractionDiskChecks::freeBytes(const std::string& target, std::int64_t required)
+{
+    // The file is not there yet, its folder is: asking the folder spares the search for it.
+    // The system is asked once per folder, and again whenever the count made since comes
+    // near a warning, so that every question rests on the system's own figure.
+    const std::string& folder = m_driveFolder.empty() ? target : m_driveFolder;
+    if (m_haveFree && folder == m_freeFolder && m_free - kFreeSpaceReserve - required >= kLittleSpare)
+        return m_free;
+    Result<std::int64_t> free = m_queries.freeSpace(folder);
+    m_haveFree = static_cast<bool>(free);
+    m_freeFolder = folder;
+    m_free = free ? *free : 0;
+    return free;
+}
+
+void ExtractionDiskChecks::chargeWritten(std::int64_t required)
+{
+    if (m_haveFree && required > 0)
+        m_free -= (required + kBlockCharge - 1) / kBlockCharge * kBlockCharge + kBlockCharge;
 }
 
 CheckAnswer ExtractionDiskChecks::checkSizeLimit(const Drive& drive, const std::string& target, std::int64_t size)
@@ -122,11 +150,10 @@ CheckAnswer ExtractionDiskChecks::spaceAnswer(int answer, Level level)
 CheckAnswer ExtractionDiskChecks::checkFreeSpace(const Drive& drive, const std::string& target, std::int64_t size,
                                                  std::int64_t existingSize)
 {
-    // The file is not there yet, its folder is: asking the folder spares the search for it.
-    const Result<std::int64_t> free = m_queries.freeSpace(m_driveFolder.empty() ? target : m_driveFolder);
+    const std::int64_t required = size - existingSize;
+    const Result<std::int64_t> free = freeBytes(target, required);
     if (!free)
         return CheckAnswer::Proceed; // nothing known to warn about
-    const std::int64_t required = size - existingSize;
     const std::int64_t available = std::max<std::int64_t>(*free - kFreeSpaceReserve, 0);
     const std::int64_t spare = available - required;
     const bool fixed = drive.info.kind == DriveKind::Fixed;

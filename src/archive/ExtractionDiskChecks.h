@@ -59,6 +59,10 @@ private:
     CheckAnswer checkSizeLimit(const Drive& drive, const std::string& target, std::int64_t size);
     CheckAnswer checkFreeSpace(const Drive& drive, const std::string& target, std::int64_t size,
                                std::int64_t existingSize);
+    // The free bytes of the target's folder, or an error when the system cannot tell.
+    Result<std::int64_t> freeBytes(const std::string& target, std::int64_t required);
+    // Counts a file about to be written against the free space known for its folder.
+    void chargeWritten(std::int64_t required);
     // Yes skips, No proceeds, the to-All answers are remembered at level.
     CheckAnswer spaceAnswer(int answer, Level level);
 
@@ -69,6 +73,9 @@ private:
     std::uint64_t m_driveDevice = 0;
     bool m_haveDriveDevice = false;
     Drive m_drive;
+    bool m_haveFree = false;
+    std::string m_freeFolder; // the folder m_free was asked for
+    std::int64_t m_free = 0;  // counted down by the files written there since
     bool m_skipAllOversized = false;
     bool m_writeAllOversized = false;
     std::array<bool, kLevelCount> m_skipAll{};

@@ -20,12 +20,14 @@ protected:
 
     ExtractionDiskChecks makeChecks()
     {
-        return ExtractionDiskChecks(
-            m_port, DriveQueries{[this](const std::string&) -> Result<DriveInfo> {
-                                     ++m_queries;
-                                     return m_drive;
-                                 },
-                                 [this](const std::string&) -> Result<std::int64_t> { return m_free; }});
+        return ExtractionDiskChecks(m_port, DriveQueries{[this](const std::string&) -> Result<DriveInfo> {
+                                                             ++m_queries;
+                                                             return m_drive;
+                                                         },
+                                                         [this](const std::string& folder) -> Result<std::int64_t> {
+                                                             m_freeAsked.push_back(folder);
+                                                             return m_free;
+                                                         }});
     }
     // Free space that leaves spare bytes after writing size bytes.
     void leaveSpare(std::int64_t size, std::int64_t spare) { m_free = kFreeSpaceReserve + size + spare; }
@@ -33,6 +35,7 @@ protected:
     DriveInfo m_drive;
     std::int64_t m_free = kHuge;
     int m_queries = 0;
+    std::vector<std::string> m_freeAsked; // the folders free space was asked for, in order
     ScriptedInteraction m_port;
 };
 
@@ -268,6 +271,26 @@ TEST_F(DiskChecksTest, DriveIsLookedUpOncePerDevice)
         EXPECT_EQ(checks.check(target, 1'000, 0), CheckAnswer::Proceed) << target;
         EXPECT_EQ(m_queries, lookups) << target;
     }
+}
+
+// Free space is asked once per folder and counted down by what is written there; near a
+// warning the system is asked again, so a question never rests on the count alone.
+TEST_F(DiskChecksTest, FreeSpaceIsAskedOncePerFolderAndAgainNearAWarning)
+{
+    ExtractionDiskChecks checks = makeChecks();
+    m_free = kFreeSpaceReserve + kLittleSpare + 1'000'000;
+    for (const char* target : {"/mnt/usb/a/1.bin", "/mnt/usb/a/2.bin", "/mnt/usb/b/3.bin", "/mnt/usb/a/4.bin"})
+        EXPECT_EQ(checks.check(target, 100'000, 0), CheckAnswer::Proceed) << target;
+    EXPECT_EQ(m_freeAsked, (std::vector<std::string>{"/mnt/usb/a/", "/mnt/usb/b/", "/mnt/usb/a/"}));
+
+    // The count comes near the little-space warning: the system's figure decides, here
+    // lower than the count because something else filled the disk meanwhile.
+    m_freeAsked.clear();
+    leaveSpare(950'000, kLowSpare / 2);
+    m_port.expectQuestion("", kButtonYes);
+    EXPECT_EQ(checks.check("/mnt/usb/a/5.bin", 950'000, 0), CheckAnswer::Skip);
+    EXPECT_EQ(m_freeAsked, (std::vector<std::string>{"/mnt/usb/a/"}));
+    EXPECT_NE(m_port.messages().back().text.find("could disturb"), std::string::npos) << m_port.messages().back().text;
 }
 
 } // namespace
