@@ -304,8 +304,6 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
         if (refused == Flow::Break)
             return Flow::Break;
     }
-    if (seekTo(entry.dataPosition()) == Flow::Break)
-        return Flow::Break;
     if (writing()) {
         const Flow checked = checkTarget(target.path, size);
         if (checked == Flow::Skip)
@@ -390,19 +388,25 @@ std::optional<DecryptFileResult> Extraction::takeReadAhead(std::size_t fileNumbe
 
 Extraction::Flow Extraction::checkTarget(const std::string& target, std::int64_t size)
 {
-    while (isFolder(target)) {
+    // The link check has just looked at the target; a retry looks again.
+    std::optional<PathStatus> status = m_linkCheck.lastStatusOf(target);
+    if (!status)
+        status = pathStatus(target);
+    while (status->folder) {
         if (m_skipAllFolderInTheWay)
             return Flow::Skip;
         const int answer = ask(extraction_text::folderInTheWay(target), kPerItemButtons, MessageKind::Error);
-        if (answer == kButtonRetry)
+        if (answer == kButtonRetry) {
+            status = pathStatus(target);
             continue;
+        }
         if (answer == kButtonYesToAll)
             m_skipAllFolderInTheWay = true;
         return answer == kButtonBreak ? Flow::Break : Flow::Skip;
     }
 
-    m_existing = pathExists(target);
-    m_existingSize = m_existing ? fileSize(target).valueOr(0) : 0;
+    m_existing = status->exists;
+    m_existingSize = status->size;
     m_existingAttributes = m_existing ? readAttributes(target).valueOr(0) : 0;
     if (m_existing && !m_replaceAllExisting) {
         if (m_skipAllExisting)

@@ -104,6 +104,7 @@ bool LinkCheck::known(const std::string& folder) const
 
 std::string LinkCheck::linkInTheWay(const ExtractionTarget& target)
 {
+    m_lastPath.clear();
     std::string path = target.base;
     for (std::size_t i = 0; i < target.parts.size(); ++i) {
         if (i > 0)
@@ -112,12 +113,24 @@ std::string LinkCheck::linkInTheWay(const ExtractionTarget& target)
         const bool folder = i + 1 < target.parts.size();
         if (folder && known(path))
             continue;
-        if (isSymlink(path))
+        const PathStatus status = pathStatus(path);
+        if (status.link)
             return path;
-        if (folder)
+        if (folder) {
             m_clearFolder = path;
+        } else {
+            m_lastPath = path;
+            m_lastStatus = status;
+        }
     }
     return {};
+}
+
+std::optional<PathStatus> LinkCheck::lastStatusOf(const std::string& target) const
+{
+    if (m_lastPath.empty() || m_lastPath != target)
+        return std::nullopt;
+    return m_lastStatus;
 }
 
 } // namespace zorv

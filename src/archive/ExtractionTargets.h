@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/FileSystem.h"
 
 namespace zorv {
 
@@ -68,9 +71,15 @@ private:
 class LinkCheck {
 public:
     std::string linkInTheWay(const ExtractionTarget& target);
+    // What stood at the end of the path checked last, when that path is target: the
+    // check looked at it anyway, and the checks of the file need not look again.
+    std::optional<PathStatus> lastStatusOf(const std::string& target) const;
 
 private:
     bool known(const std::string& folder) const;
+
+    std::string m_lastPath;
+    PathStatus m_lastStatus;
 
     std::string m_clearFolder; // no link stands at it or at any folder above it, down from a base
 };

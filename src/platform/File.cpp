@@ -107,9 +107,13 @@ std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy li
         ::close(descriptor);
         return errorFromErrno(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     }
-    // F_SETFL changes only the status flags (O_NONBLOCK among them) and ignores the rest,
-    // so the flags the file was opened with need not be asked for first.
-    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    // Reads and writes of a regular file never wait for O_NONBLOCK's sake, so the flag is
+    // left on them; anything else gets ordinary blocking back. F_SETFL changes only the
+    // status flags (O_NONBLOCK among them) and ignores the rest, so the flags the file was
+    // opened with need not be asked for first.
+    if (!S_ISREG(status.st_mode)) {
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    }
     m_descriptor = descriptor;
     m_position = mode == OpenMode::Append ? -1 : 0;
     m_path = path;

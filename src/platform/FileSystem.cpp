@@ -171,6 +171,20 @@ Result<std::vector<FolderEntry>> listFolder(const std::string& path)
     return entries;
 }
 
+PathStatus pathStatus(const std::string& path)
+{
+    PathStatus result;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return result;
+    }
+    result.exists = true;
+    result.link = S_ISLNK(status.st_mode);
+    result.folder = S_ISDIR(status.st_mode);
+    result.size = S_ISREG(status.st_mode) ? static_cast<std::int64_t>(status.st_size) : 0;
+    return result;
+}
+
 bool pathExists(const std::string& path)
 {
     struct stat status {};

@@ -50,6 +50,15 @@ std::error_code removeFolder(const std::string& path);
 // The entries of a folder without "." and "..", ordered by the bytes of their names.
 Result<std::vector<FolderEntry>> listFolder(const std::string& path);
 
+// What stands at a path, a link at its end not followed.
+struct PathStatus {
+    bool exists = false;
+    bool link = false;
+    bool folder = false;
+    std::int64_t size = 0; // of a file; 0 for anything else
+};
+PathStatus pathStatus(const std::string& path);
+
 // Something stands at path (a dangling link counts).
 bool pathExists(const std::string& path);
 // path is a folder or a link to one.
