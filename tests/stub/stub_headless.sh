@@ -10,6 +10,12 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 
 length=$(stat -c %s "$stub")
 [[ $length -eq 745020 ]] || { echo "the stub is $length bytes, not 745020" >&2; exit 1; }
+# It runs where this program is not installed, so it asks for no shared library that only this
+# program brings along: the compression library is built in.
+if readelf -d "$stub" | grep -q 'NEEDED.*libdeflate'; then
+    echo "the stub needs libdeflate as a shared library" >&2
+    exit 1
+fi
 
 mkdir -p "$work/src/docs/deeper"
 printf 'first file\n' > "$work/src/docs/a.txt"
