@@ -20,9 +20,12 @@ TEST(Clock, TickCountAdvancesInMilliseconds)
 
 TEST(Clock, LocalDateTimeIsTheLocalTimeOfNow)
 {
-    const std::time_t before = std::time(nullptr);
+    // The same clock as the one read: time() is the coarse clock, which can still show the
+    // previous second when the fine one has passed into the next.
+    const auto secondsNow = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+    const std::time_t before = secondsNow();
     const LocalDateTime now = localDateTimeNow();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = secondsNow();
 
     EXPECT_GE(now.millisecond, 0);
     EXPECT_LE(now.millisecond, 999);

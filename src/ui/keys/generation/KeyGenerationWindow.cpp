@@ -76,7 +76,12 @@ KeyGenerationWindow::KeyGenerationWindow(ApplicationContext& context, QWidget* p
     showSaveOptions();
 }
 
-KeyGenerationWindow::~KeyGenerationWindow() = default;
+KeyGenerationWindow::~KeyGenerationWindow()
+{
+    // QWidget's destructor deletes the children, and a child giving up the focus then would
+    // call back into a window that is no longer a KeyGenerationWindow.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void KeyGenerationWindow::buildLayout()
 {
