@@ -3,7 +3,6 @@
 #include <new>
 
 #include <QApplication>
-#include <QThread>
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
@@ -11,25 +10,6 @@
 #include "ui/shell/ShellTexts.h"
 #include "ui/shell/StartUp.h"
 #include "ui/shell/TerminationSignals.h"
-
-namespace {
-
-// A termination signal while the program is idle ends it the ordinary way, through the end of
-// the message loop and the wipes of shutdown. While an operation or a question runs in a
-// nested loop there is no safe way back into it once its state is wiped, so the wipes run here
-// and the process ends at once.
-void endOnSignal(zorv::ApplicationContext& context, int signalNumber)
-{
-    if (QThread::currentThread()->loopLevel() == 1 && QApplication::activeModalWidget() == nullptr &&
-        QApplication::activePopupWidget() == nullptr) {
-        QApplication::quit();
-        return;
-    }
-    zorv::ShutDown(context);
-    std::_Exit(128 + signalNumber);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -42,7 +22,9 @@ int main(int argc, char* argv[])
         port.ShowMessageBox(zorv::kStartUpOutOfMemory, zorv::kButtonOk, zorv::MessageKind::Error);
         return EXIT_FAILURE;
     }
-    zorv::TerminationSignals terminationSignals([&context](int signalNumber) { endOnSignal(*context, signalNumber); });
+    zorv::TerminationSignals terminationSignals([&context](int signalNumber) {
+        zorv::EndOnTerminationSignal([&context] { zorv::ShutDown(*context); }, signalNumber);
+    });
 
     zorv::StartUp startUp(application, *context);
     if (!startUp.run()) {

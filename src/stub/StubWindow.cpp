@@ -27,19 +27,6 @@ namespace {
 
 constexpr std::size_t kProbeCharacters = 2000;
 
-// As in the desktop program: idle, the loop ends the ordinary way; inside an operation or a
-// question the wipes run here and the process ends at once.
-void endOnSignal(ApplicationContext& context, int signalNumber)
-{
-    if (QThread::currentThread()->loopLevel() == 1 && QApplication::activeModalWidget() == nullptr &&
-        QApplication::activePopupWidget() == nullptr) {
-        QApplication::quit();
-        return;
-    }
-    context.wipeAll();
-    std::_Exit(128 + signalNumber);
-}
-
 // The key window that comes next belongs to the main window, so the main window is first
 // shown on the screen. Started at once on a desktop session still settling, the window's
 // first map request can go unanswered by the window manager (the window then never
@@ -113,7 +100,8 @@ int RunStubWindow(int argc, char** argv, const std::string& selfPath)
         port.ShowMessageBox(kStartUpOutOfMemory, kButtonOk, MessageKind::Error);
         return EXIT_FAILURE;
     }
-    const TerminationSignals terminationSignals([&context](int signalNumber) { endOnSignal(*context, signalNumber); });
+    const TerminationSignals terminationSignals(
+        [&context](int signalNumber) { EndOnTerminationSignal([&context] { context->wipeAll(); }, signalNumber); });
 
     int status = EXIT_FAILURE;
     {

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -21,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeyTraces.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "WindowDriver.h"
@@ -158,15 +158,8 @@ protected:
     // Nothing of a key is left outside the accumulator once the window is closed.
     void expectKeyTracesCleared()
     {
-        EXPECT_TRUE(keys().KeyText().empty());
+        test::expectNoKeyTraces(m_context);
         EXPECT_TRUE(keys().secondInput().empty());
-        EXPECT_TRUE(keys().workBuffer().isZero());
-        const ZorvState state = m_context.cipher().State();
-        std::array<std::uint8_t, 256> identity{};
-        std::iota(identity.begin(), identity.end(), 0);
-        EXPECT_EQ(state.P, identity);
-        EXPECT_EQ(state.s, 0);
-        EXPECT_EQ(state.n, 0);
         EXPECT_TRUE(m_window.keyField()->text().isEmpty());
     }
 

@@ -1,5 +1,4 @@
 #include <array>
-#include <numeric>
 #include <vector>
 
 #include <QAccessible>
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeyTraces.h"
 #include "TemporaryFolder.h"
 #include "WindowDriver.h"
 #include "interaction/ScriptedInteraction.h"
@@ -98,14 +98,7 @@ protected:
     // Nothing of a key is left outside the accumulator once the window is closed.
     void expectKeyTracesCleared()
     {
-        EXPECT_TRUE(keys().KeyText().empty());
-        EXPECT_TRUE(keys().workBuffer().isZero());
-        const ZorvState state = m_context.cipher().State();
-        std::array<std::uint8_t, 256> identity{};
-        std::iota(identity.begin(), identity.end(), 0);
-        EXPECT_EQ(state.P, identity);
-        EXPECT_EQ(state.s, 0);
-        EXPECT_EQ(state.n, 0);
+        test::expectNoKeyTraces(m_context);
         EXPECT_TRUE(m_window.keyField()->text().isEmpty());
     }
 

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <csignal>
+#include <cstdlib>
 
+#include <QApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 namespace zorv {
 
@@ -57,6 +60,17 @@ void TerminationSignals::readSignal()
     unsigned char number = 0;
     if (::read(g_pipe[0], &number, 1) == 1 && m_handler)
         m_handler(number);
+}
+
+void EndOnTerminationSignal(const std::function<void()>& wipe, int signalNumber)
+{
+    if (QThread::currentThread()->loopLevel() == 1 && QApplication::activeModalWidget() == nullptr &&
+        QApplication::activePopupWidget() == nullptr) {
+        QApplication::quit();
+        return;
+    }
+    wipe();
+    std::_Exit(128 + signalNumber);
 }
 
 } // namespace zorv

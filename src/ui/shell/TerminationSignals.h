@@ -29,4 +29,10 @@ private:
     QSocketNotifier* m_notifier = nullptr;
 };
 
+// What a program does with a termination signal. Idle, its message loop ends the ordinary
+// way, through the wipes of shutdown. While an operation or a question runs in a nested loop
+// there is no safe way back into it once its state is wiped, so wipe runs here and the
+// process ends at once.
+void EndOnTerminationSignal(const std::function<void()>& wipe, int signalNumber);
+
 } // namespace zorv
