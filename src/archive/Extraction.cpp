@@ -105,10 +105,14 @@ ExtractionOutcome Extraction::Decrypt(const EntryList& entries, const Extraction
             flow = recreateFolder(*entry, targets);
     }
     std::vector<RecordPlace> places;
+    std::vector<std::int64_t> recordStarts;
     for (const SelectionEntry* entry = entries.head(); entry != nullptr; entry = entry->next()) {
         if (isMarkedFile(*entry))
             places.push_back({entry->dataPosition(), entry->size()});
+        if (entry->dataPosition() > 0)
+            recordStarts.push_back(entry->dataPosition());
     }
+    BoundRecordPlaces(places, std::move(recordStarts));
     m_readAhead.begin(std::move(places), request.compressed, writing());
     std::size_t fileNumber = 0;
     for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break; entry = entry->next()) {

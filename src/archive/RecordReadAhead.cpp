@@ -30,6 +30,15 @@ private:
 
 } // namespace
 
+void BoundRecordPlaces(std::vector<RecordPlace>& places, std::vector<std::int64_t> recordStarts)
+{
+    std::sort(recordStarts.begin(), recordStarts.end());
+    for (RecordPlace& place : places) {
+        const auto next = std::upper_bound(recordStarts.begin(), recordStarts.end(), place.position);
+        place.end = next == recordStarts.end() ? 0 : *next;
+    }
+}
+
 unsigned RecordReadAhead::defaultWorkerCount()
 {
     return std::max(1u, std::thread::hardware_concurrency());
@@ -55,8 +64,9 @@ void RecordReadAhead::begin(std::vector<RecordPlace> places, bool compressed, bo
     if (m_places.empty())
         return;
     m_keyed.ZorvKsa(m_crypto.key.data(), static_cast<unsigned>(m_crypto.key.size()), false);
-    // A record for each worker to be busy with, one waiting for each, and the caller's.
-    const std::size_t depth = m_workerCount == 0 ? 1 : 2 * static_cast<std::size_t>(m_workerCount) + 1;
+    // Without workers the caller decrypts each record at its turn; with them, enough
+    // records ahead that a batch keeps each worker busy while the caller writes files.
+    const std::size_t depth = m_workerCount == 0 ? 1 : std::max(kMostRecordsAhead, 2 * std::size_t{m_workerCount} + 1);
     m_jobs = std::vector<Job>(std::min(depth, m_places.size()));
     if (m_workerCount == 0 || m_places.size() < 2)
         return;
@@ -101,7 +111,11 @@ void RecordReadAhead::workerLoop()
     WorkBuffers buffers;
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_queued.wait(lock, [this]() { return m_stopping || !m_queue.empty(); });
+        if (!m_stopping && m_queue.empty()) {
+            ++m_idleWorkers;
+            m_queued.wait(lock, [this]() { return m_stopping || !m_queue.empty(); });
+            --m_idleWorkers;
+        }
         if (m_stopping)
             return;
         const std::size_t record = m_queue.front();
@@ -115,8 +129,16 @@ void RecordReadAhead::workerLoop()
         decrypt(job, cipher, buffers);
         lock.lock();
         job.state = JobState::Done;
-        m_finished.notify_all();
+        if (m_callerWaiting)
+            m_finished.notify_one();
     }
+}
+
+void RecordReadAhead::waitWhile(Job& job, std::unique_lock<std::mutex>& lock, JobState state)
+{
+    m_callerWaiting = true;
+    m_finished.wait(lock, [&job, state]() { return job.state != state; });
+    m_callerWaiting = false;
 }
 
 std::optional<ReadAheadRecord> RecordReadAhead::take(std::size_t index)
@@ -136,7 +158,7 @@ std::optional<ReadAheadRecord> RecordReadAhead::take(std::size_t index)
         lock.lock();
         job.state = JobState::Done;
     }
-    m_finished.wait(lock, [&job]() { return job.state == JobState::Done; });
+    waitWhile(job, lock, JobState::Running);
     if (!job.good)
         return std::nullopt;
     return ReadAheadRecord{{job.content.data(), job.content.size()}, job.info};
@@ -146,27 +168,44 @@ void RecordReadAhead::fill(std::size_t index)
 {
     m_nextRead = std::max(m_nextRead, index);
     const std::size_t limit = std::min(m_places.size(), index + m_jobs.size());
-    for (; m_nextRead < limit; ++m_nextRead) {
+    for (std::size_t ahead = bytesAhead(index); m_nextRead < limit; ++m_nextRead) {
+        // The record at its turn is always read; later ones only within the byte bound.
+        if (m_nextRead > index && ahead >= kMostBytesAhead)
+            break;
         Job& job = jobFor(m_nextRead);
         {
             // The job's last record has had its turn or was passed over; a worker may
             // still be on it.
             std::unique_lock lock(m_mutex);
-            m_finished.wait(lock, [&job]() { return job.state != JobState::Running; });
+            waitWhile(job, lock, JobState::Running);
             job.state = JobState::Empty;
         }
         wipeJob(job);
         job.record = m_nextRead;
         const bool read = readRaw(job, m_places[m_nextRead]);
-        {
-            const std::lock_guard lock(m_mutex);
-            job.state = read ? JobState::Queued : JobState::Done;
-            if (read && !m_workers.empty())
-                m_queue.push_back(m_nextRead);
-        }
-        if (read)
-            m_queued.notify_one();
+        ahead += job.raw.size();
+        const std::lock_guard lock(m_mutex);
+        job.state = read ? JobState::Queued : JobState::Done;
+        if (read && !m_workers.empty())
+            m_queue.push_back(m_nextRead);
     }
+    // A record no worker has come to by its turn is decrypted by the caller, so a short
+    // queue can wait for more.
+    const std::lock_guard lock(m_mutex);
+    if (m_idleWorkers == 0 || m_queue.empty())
+        return;
+    if (m_queue.size() >= kWakeBatch * m_idleWorkers)
+        m_queued.notify_all();
+    else if (m_queue.size() >= kWakeBatch)
+        m_queued.notify_one();
+}
+
+std::size_t RecordReadAhead::bytesAhead(std::size_t from) const
+{
+    std::size_t bytes = 0;
+    for (std::size_t record = from; record < m_nextRead; ++record)
+        bytes += m_jobs[record % m_jobs.size()].raw.size();
+    return bytes;
 }
 
 bool RecordReadAhead::readRaw(Job& job, const RecordPlace& place)
@@ -177,6 +216,13 @@ bool RecordReadAhead::readRaw(Job& job, const RecordPlace& place)
         return false;
     if (!m_compressed) {
         job.raw.resize(static_cast<std::size_t>(place.size) + kUncompressedRecordOverhead);
+        return m_volumes.VolumeRead(m_slot, job.raw.data(), job.raw.size()) == VolumeIoResult::Ok;
+    }
+    // Bounded by the next record: read whole, the length unit is a worker's to check.
+    const std::int64_t bound = place.end - place.position;
+    if (bound > 0 && static_cast<std::uint64_t>(bound) <= kLargestRecord) {
+        job.bodyLength = 0;
+        job.raw.resize(static_cast<std::size_t>(bound));
         return m_volumes.VolumeRead(m_slot, job.raw.data(), job.raw.size()) == VolumeIoResult::Ok;
     }
     // The length unit says how long the record is.
@@ -212,8 +258,9 @@ void RecordReadAhead::decrypt(Job& job, ZorvCipher& cipher, WorkBuffers& buffers
         };
     }
     MemoryRecordInput input(job.raw);
+    // Zero: the record was read up to the next one, and its length unit is checked here.
     const std::optional<std::uint64_t> bodyLength =
-        m_compressed ? std::optional<std::uint64_t>(job.bodyLength) : std::nullopt;
+        m_compressed && job.bodyLength > 0 ? std::optional<std::uint64_t>(job.bodyLength) : std::nullopt;
     job.good = DecryptRecord(input, m_compressed, place.size, crypto, buffers, sink, job.info, nullptr, bodyLength) ==
                DecryptFileResult::Ok;
     // A good record left its head and no more than its content in buffer A, and no more
@@ -230,9 +277,20 @@ void RecordReadAhead::wipeJob(Job& job)
     SecureZero(job.content.data(), job.content.size());
     job.content.clear();
     job.raw.clear();
+    releaseLarge(job.content);
+    releaseLarge(job.raw);
     job.info = DecryptedFileInfo{};
     job.good = false;
     job.bodyLength = 0;
+}
+
+// A job keeps the room of small records for the next ones; the room of a large one is
+// given back, so what stays allocated is bounded by the number of jobs.
+void RecordReadAhead::releaseLarge(std::vector<std::uint8_t>& bytes)
+{
+    constexpr std::size_t kKeptRoom = 32 * 1024;
+    if (bytes.capacity() > kKeptRoom)
+        std::vector<std::uint8_t>().swap(bytes);
 }
 
 } // namespace zorv

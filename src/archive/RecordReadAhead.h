@@ -21,7 +21,15 @@ namespace zorv {
 struct RecordPlace {
     std::int64_t position = 0;
     std::int64_t size = 0;
+    // Where the next record of the archive starts, when known (0 otherwise): a compressed
+    // record then lies within [position, end) and is read whole without first decrypting
+    // its length unit, which a worker authenticates instead of the calling thread.
+    std::int64_t end = 0;
 };
+
+// Gives every place the start of the record that follows it among recordStarts (every
+// record of the archive, in any order).
+void BoundRecordPlaces(std::vector<RecordPlace>& places, std::vector<std::int64_t> recordStarts);
 
 // A record decrypted, authenticated and inflated ahead of its turn.
 struct ReadAheadRecord {
@@ -38,14 +46,22 @@ struct ReadAheadRecord {
 // does not authenticate is left to the caller, who decrypts it from the archive as it
 // always does, with its partial output, progress and questions; so a run gives the same
 // files and messages whatever the number of workers. The archive is read on the calling
-// thread only (between its own reads, at explicit positions), a fixed number of records
-// ahead: memory stays flat whatever the number and size of the files. Content is wiped
+// thread only (between its own reads, at explicit positions), a bounded number of records
+// and bytes ahead: memory stays flat whatever the number and size of the files. Content is wiped
 // as soon as its turn has passed.
 class RecordReadAhead {
 public:
     // Records longer than this, in content or in the archive, are left to the caller.
     static constexpr std::size_t kLargestContent = 256 * 1024;
     static constexpr std::size_t kLargestRecord = kLargestContent + kLargestContent / 4 + 1024;
+
+    // Records handed to the workers at most this far ahead of the one being taken, and
+    // at most about this many of their bytes: memory stays flat.
+    static constexpr std::size_t kMostRecordsAhead = 16;
+    static constexpr std::size_t kMostBytesAhead = 2 * 1024 * 1024;
+    // Idle workers are woken for a batch of records, not for each one: on small files a
+    // wake-up per record costs more than decrypting it.
+    static constexpr std::size_t kWakeBatch = 8;
 
     static unsigned defaultWorkerCount();
 
@@ -86,7 +102,10 @@ private:
     void workerLoop();
     void fill(std::size_t upTo);
     Job& jobFor(std::size_t record) { return m_jobs[record % m_jobs.size()]; }
-    void waitIdle(Job& job, std::unique_lock<std::mutex>& lock);
+    // Waits on the lock until the job is in none of the given states.
+    void waitWhile(Job& job, std::unique_lock<std::mutex>& lock, JobState state);
+    std::size_t bytesAhead(std::size_t from) const;
+    static void releaseLarge(std::vector<std::uint8_t>& bytes);
     // Reads the record's bytes; false leaves it to the caller.
     bool readRaw(Job& job, const RecordPlace& place);
     void decrypt(Job& job, ZorvCipher& cipher, WorkBuffers& buffers) const;
@@ -116,6 +135,8 @@ private:
     std::condition_variable m_finished;
     std::vector<Job> m_jobs;
     std::deque<std::size_t> m_queue; // record numbers, oldest first
+    unsigned m_idleWorkers = 0;      // waiting for records
+    bool m_callerWaiting = false;    // for a job to finish
     bool m_stopping = false;
 };
 
