@@ -134,6 +134,7 @@ void ArchiveWriter::cleanUp()
 {
     Interaction& port = m_services.interaction;
     m_services.cipher.ZorvWipe();
+    m_keyed.ZorvWipe();
     m_services.buffers.wipe();
     m_services.buffers.releaseB();
     SecureZero(m_services.vector.data(), m_services.vector.size());

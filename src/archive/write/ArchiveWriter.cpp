@@ -39,7 +39,7 @@ std::string TemporaryArchiveName(const std::string& archiveName)
 }
 
 ArchiveWriter::ArchiveWriter(ArchiveWriteServices services)
-    : m_services(std::move(services)), m_crypto{m_services.cipher, m_services.key, m_services.vector},
+    : m_services(std::move(services)), m_crypto{m_services.cipher, m_services.key, m_services.vector, &m_keyed},
       m_pipeline(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction),
       m_trailer(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction),
       m_reader(m_services.volumes, m_crypto, m_services.buffers, m_services.interaction, m_services.list)
@@ -64,6 +64,8 @@ ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& reque
     m_services.interaction.ClearAbort();
 
     if (chooseTarget() && analyseFolders() && prepareWriting() && openSlots()) {
+        // The key is in place once the slots are open (an update restores it there).
+        m_keyed.ZorvKsa(m_services.key.data(), static_cast<unsigned>(m_services.key.size()), false);
         if (!writeRecords()) {
             m_outcome.end = ArchiveWriteEnd::Aborted;
         } else if (!verify()) {

@@ -59,6 +59,10 @@ private:
     const char* operationWord() const { return m_run.update ? "Updating" : "Encryption"; }
 
     ArchiveWriteServices m_services;
+    // The key's schedule, run once at the start of a run and wiped at its end: every
+    // unit starts from a copy of it rather than from the key (the same bytes, in half
+    // the time).
+    ZorvCipher m_keyed;
     ArchiveCrypto m_crypto;
     FilePipeline m_pipeline;
     ArchiveTrailerWriter m_trailer;
