@@ -13,7 +13,7 @@ enum class FileOperation : std::uint8_t {
     Read,          // File::read, File::readFully
     Write,         // File::write
     Seek,          // File::seek
-    Query,         // File::size, File::tell, fileSize, readAttributes, readDosDateTime
+    Query,         // File::size, File::tell, fileSize, readAttributes, readDosDateTime, readFileFacts
     Truncate,      // File::truncate, File::resize
     Sync,          // File::sync, File::syncData
     Rename,        // renamePath

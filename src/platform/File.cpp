@@ -117,6 +117,8 @@ std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy li
     m_descriptor = descriptor;
     m_position = mode == OpenMode::Append ? -1 : 0;
     m_path = path;
+    m_opened = OpenedStatus{static_cast<std::int64_t>(status.st_size), static_cast<std::uint32_t>(status.st_mode),
+                            static_cast<std::int64_t>(status.st_mtim.tv_sec)};
     return {};
 }
 

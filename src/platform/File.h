@@ -70,6 +70,16 @@ public:
     // Sets the modification time from a packed DOS date-time in local time (DosDateTime.h).
     std::error_code setDosDateTime(std::int32_t packed);
 
+    // What the open saw of the file (it looks once, to refuse folders and pipes): its
+    // length, permission bits and type, and modification time. For a file this program
+    // only reads, this spares asking the system again.
+    struct OpenedStatus {
+        std::int64_t size = 0;
+        std::uint32_t mode = 0;
+        std::int64_t modifiedSeconds = 0;
+    };
+    const OpenedStatus& openedStatus() const { return m_opened; }
+
     // The POSIX descriptor, -1 when closed; for the rare call this class does not offer.
     int descriptor() const { return m_descriptor; }
 
@@ -82,6 +92,7 @@ private:
     // costs no system call, and extraction asks for it before every read.
     mutable std::int64_t m_position = -1;
     std::string m_path;
+    OpenedStatus m_opened;
 };
 
 } // namespace zorv

@@ -52,16 +52,21 @@ Result<std::int32_t> readAttributes(const std::string& path)
     if (::stat(path.c_str(), &status) != 0) {
         return lastSystemError();
     }
+    return attributesFromMode(path, status.st_mode);
+}
+
+std::int32_t attributesFromMode(std::string_view path, std::uint32_t mode)
+{
     std::int32_t attributes = 0;
-    if ((status.st_mode & S_IWUSR) == 0) {
+    if ((mode & S_IWUSR) == 0) {
         attributes |= kAttributeReadOnly;
     }
     if (nameIsHidden(path)) {
         attributes |= kAttributeHidden;
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (S_ISDIR(mode)) {
         attributes |= kAttributeDirectory;
-    } else if (S_ISREG(status.st_mode)) {
+    } else if (S_ISREG(mode)) {
         attributes |= kAttributeArchive;
     }
     return attributes;

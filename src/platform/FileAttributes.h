@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/Result.h"
@@ -25,6 +26,8 @@ inline constexpr std::int32_t kProtectiveAttributes = kAttributeReadOnly | kAttr
 // The attributes of a file or folder; a link is followed, but "hidden" comes from the
 // name as given.
 Result<std::int32_t> readAttributes(const std::string& path);
+// The attributes readAttributes gives for a path whose stat() reports this st_mode.
+std::int32_t attributesFromMode(std::string_view path, std::uint32_t mode);
 
 // Applies attributes as far as this system has them: with read-only every write
 // permission is removed, without it the owner gets write permission back. The other

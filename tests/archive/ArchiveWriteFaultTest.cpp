@@ -10,8 +10,9 @@ namespace zorv::test {
 namespace {
 
 // One file with a comment, written uncompressed unless the case says otherwise. The writes
-// of such an archive, in order: the header space, the record's head, its content, its MAC,
-// the comment, vector and block of name-block copy 1, the same for copy 2, the header.
+// of such an archive, in order: the header space, the record's head, its content with its
+// MAC, the comment, vector and block of name-block copy 1, the same for copy 2, the header.
+// Its queries: the archive's position, then what the open file's facts are.
 struct FaultCase {
     const char* name;
     FileOperation operation;
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PositionRetried", FileOperation::Query, 1,
                   "Error in determining current position in archive %A. Encryption cannot proceed", kButtonRetry,
                   ArchiveWriteEnd::Finished, true},
-        FaultCase{"SizeSkipped", FileOperation::Query, 4, "Error in determining size of file %F. Skip this file?",
+        FaultCase{"SizeSkipped", FileOperation::Query, 2, "Error in determining size of file %F. Skip this file?",
                   kButtonYes, ArchiveWriteEnd::FinishedWithErrors, false},
         FaultCase{"ReadSkippedForAll", FileOperation::Read, 1, "No accesss in reading from file %F. Skip this file?",
                   kButtonYesToAll, ArchiveWriteEnd::FinishedWithErrors, false},
@@ -92,22 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ContentRetried", FileOperation::Write, 3,
                   kWriting + ". There may be little free disk space. Skip this file?", kButtonRetry,
                   ArchiveWriteEnd::Finished, true},
-        FaultCase{"ContentSkipped", FileOperation::Write, 4,
+        FaultCase{"ContentSkipped", FileOperation::Write, 3,
                   kWriting + ". There may be little free disk space. Skip this file?", kButtonYes,
                   ArchiveWriteEnd::FinishedWithErrors, false},
-        FaultCase{"CommentRetried", FileOperation::Write, 5,
+        FaultCase{"CommentRetried", FileOperation::Write, 4,
                   "No access in writing encrypted comment to archive %A. Encryption cannot proceed", kButtonRetry,
                   ArchiveWriteEnd::Finished, true},
-        FaultCase{"NameBlockBreak", FileOperation::Write, 9,
+        FaultCase{"NameBlockBreak", FileOperation::Write, 8,
                   "No access in writing encrypted file-name-block to archive %A. Encryption cannot proceed",
                   kButtonBreak, ArchiveWriteEnd::Aborted, false},
-        FaultCase{"NameBlockVectorRetried", FileOperation::Write, 6,
+        FaultCase{"NameBlockVectorRetried", FileOperation::Write, 5,
                   "No access in writing Initialization Vector to archive %A. Encryption cannot proceed", kButtonRetry,
                   ArchiveWriteEnd::Finished, true},
-        FaultCase{"HeaderRetried", FileOperation::Write, 10,
+        FaultCase{"HeaderRetried", FileOperation::Write, 9,
                   "No access in writing header to archive %A. Encryption cannot proceed", kButtonRetry,
                   ArchiveWriteEnd::Finished, true},
-        FaultCase{"HeaderBreak", FileOperation::Write, 10,
+        FaultCase{"HeaderBreak", FileOperation::Write, 9,
                   "No access in writing header to archive %A. Encryption cannot proceed", kButtonBreak,
                   ArchiveWriteEnd::Aborted, false},
         FaultCase{"CompressionSkipped", FileOperation::Rename, 1'000, "Error in compressing file %F. Skip this file?",

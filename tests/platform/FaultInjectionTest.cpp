@@ -14,6 +14,7 @@
 #include "platform/DriveInfo.h"
 #include "platform/File.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileFacts.h"
 #include "platform/FileSystem.h"
 
 namespace zorv {
@@ -154,6 +155,8 @@ TEST(FaultInjection, EveryKindOfOperationCanBeMadeToFail)
         {FileOperation::Query, [&] { return fileSize(path).error(); }},
         {FileOperation::Query, [&] { return readAttributes(path).error(); }},
         {FileOperation::Query, [&] { return readDosDateTime(path).error(); }},
+        {FileOperation::Query, [&] { return readFileFacts(path).error(); }},
+        {FileOperation::Query, [&] { return readFileFacts(file).error(); }},
         {FileOperation::Truncate, [&] { return file.truncate(); }},
         {FileOperation::Truncate, [&] { return file.resize(0); }},
         {FileOperation::Sync, [&] { return file.sync(); }},

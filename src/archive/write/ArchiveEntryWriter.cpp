@@ -9,6 +9,7 @@
 #include "platform/DosDateTime.h"
 #include "platform/File.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileFacts.h"
 
 namespace zorv {
 
@@ -17,16 +18,14 @@ namespace {
 constexpr int kSkipButtons = kButtonYes | kButtonRetry | kButtonYesToAll | kButtonBreak;
 constexpr int kSkipButtonsNoAll = kButtonYes | kButtonRetry | kButtonBreak;
 
-std::int32_t attributesOf(const std::string& path)
+// What the record of a file holds of it; a size of -1 when the system could not say.
+FileEntryInput entryInputFrom(const Result<FileFacts>& facts)
 {
-    const Result<std::int32_t> attributes = readAttributes(path);
-    return attributes ? *attributes : -1;
-}
-
-std::int32_t dosDateTimeOf(const std::string& path)
-{
-    const Result<std::int32_t> packed = readDosDateTime(path);
-    return packed ? *packed : kNoDosDateTime;
+    FileEntryInput input;
+    input.size = facts ? facts->size : -1;
+    input.attributes = facts ? facts->attributes : -1;
+    input.dosDateTime = facts ? facts->dosDateTime : kNoDosDateTime;
+    return input;
 }
 
 // Closes the files read ahead on every way out: none is left to a later write.
@@ -173,7 +172,6 @@ ArchiveEntryWriter::Step ArchiveEntryWriter::encryptOnce(SelectionEntry& entry, 
 {
     const std::string& path = entry.path();
     FileEntryInput input;
-    input.attributes = attributesOf(path);
     FileReadAhead::Ahead* ahead = m_readAhead.take(entry);
     if (ahead == nullptr) {
         File source;
@@ -182,19 +180,17 @@ ArchiveEntryWriter::Step ArchiveEntryWriter::encryptOnce(SelectionEntry& entry, 
                              SkipKind::OpenFile, true);
             return Step::Skipped;
         }
-        input.dosDateTime = dosDateTimeOf(path);
-        const Result<std::int64_t> size = source.size();
-        input.size = size ? *size : -1;
+        const Result<FileFacts> facts = readFileFacts(source);
+        input = entryInputFrom(facts);
         entry.setSize(input.size);
         if (input.size < 0) {
             answer = askSkip("Error in determining size of file " + path + ". Skip this file?", kSkipButtons,
                              SkipKind::FileSize, true);
             return Step::Skipped;
         }
-        ahead = &m_readAhead.adopt(entry, std::move(source), input.size);
+        ahead = &m_readAhead.adopt(entry, std::move(source), *facts);
     } else {
-        input.dosDateTime = dosDateTimeOf(path);
-        input.size = ahead->size;
+        input = entryInputFrom(ahead->facts);
         entry.setSize(input.size);
     }
 
@@ -324,9 +320,11 @@ ArchiveEntryWriter::Step ArchiveEntryWriter::writeFreshFolder(SelectionEntry& en
     std::int32_t attributes = -1;
     std::int32_t dosDateTime = kNoDosDateTime;
     if (!updateWording) {
-        const std::string path = withoutTrailingSeparator(entry.path());
-        attributes = attributesOf(path);
-        dosDateTime = attributes == -1 ? kNoDosDateTime : dosDateTimeOf(path);
+        const Result<FileFacts> facts = readFileFacts(withoutTrailingSeparator(entry.path()));
+        if (facts) {
+            attributes = facts->attributes;
+            dosDateTime = facts->dosDateTime;
+        }
     }
     for (;;) {
         if (m_pipeline.WriteFolderRecord(kArchiveSlot, attributes, dosDateTime) == FolderRecordResult::Done)

@@ -8,6 +8,7 @@
 #include "archive/CompressedBlock.h"
 #include "archive/LittleEndian.h"
 #include "archive/SmallUnits.h"
+#include "archive/WorkBuffers.h"
 
 namespace zorv {
 namespace {
@@ -64,18 +65,31 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
     if (m_volumes.VolumeWrite(slot, a, kRecordHeadSize, true) != VolumeIoResult::Ok)
         return EncryptFileResult::RecordStartWriteError;
 
+    // The MAC goes out with the last piece: one write where there were two, and the same
+    // result when either part fails.
+    static_assert(kPieceSize + kMacSize <= WorkBuffers::kSize);
+    bool macWritten = false;
     for (std::int64_t remaining = entry.size; remaining > 0;) {
         const std::size_t n = pieceLength(remaining);
         if (source.readFully(a, n))
             return EncryptFileResult::SourceReadError;
         m_crypto.cipher.ZorvEncryptMac(a, n);
-        if (m_volumes.VolumeWrite(slot, a, n, true) != VolumeIoResult::Ok)
+        remaining -= static_cast<std::int64_t>(n);
+        std::size_t length = n;
+        if (remaining == 0) {
+            m_crypto.cipher.ZorvMacFinal();
+            std::memcpy(a + n, m_crypto.cipher.MacValue(), kMacSize);
+            length += kMacSize;
+            macWritten = true;
+        }
+        if (m_volumes.VolumeWrite(slot, a, length, true) != VolumeIoResult::Ok)
             return EncryptFileResult::ContentWriteError;
         m_interaction.ProgressAdd(static_cast<std::int64_t>(n));
-        remaining -= static_cast<std::int64_t>(n);
         if (breakRequested())
             return EncryptFileResult::Done;
     }
+    if (macWritten)
+        return EncryptFileResult::Done;
 
     m_crypto.cipher.ZorvMacFinal();
     std::memcpy(a, m_crypto.cipher.MacValue(), kMacSize);

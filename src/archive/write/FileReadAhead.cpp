@@ -20,11 +20,11 @@ bool FileReadAhead::openAndQueue(Ahead& ahead)
 {
     if (ahead.file.open(ahead.entry->path(), OpenMode::Read))
         return false;
-    const Result<std::int64_t> size = ahead.file.size();
-    if (!size || *size < 0)
+    const Result<FileFacts> facts = readFileFacts(ahead.file);
+    if (!facts || facts->size < 0)
         return false;
-    ahead.size = *size;
-    return m_compression.queueFile(ahead.file, ahead.size);
+    ahead.facts = *facts;
+    return m_compression.queueFile(ahead.file, ahead.facts.size);
 }
 
 FileReadAhead::Ahead* FileReadAhead::take(const SelectionEntry& entry)
@@ -35,16 +35,16 @@ FileReadAhead::Ahead* FileReadAhead::take(const SelectionEntry& entry)
     return nullptr;
 }
 
-FileReadAhead::Ahead& FileReadAhead::adopt(const SelectionEntry& entry, File&& file, std::int64_t size)
+FileReadAhead::Ahead& FileReadAhead::adopt(const SelectionEntry& entry, File&& file, const FileFacts& facts)
 {
     drop();
     Ahead& ahead = m_line.emplace_back();
     ahead.entry = &entry;
     ahead.file = std::move(file);
-    ahead.size = size;
+    ahead.facts = facts;
     // A failure here shows again when the file begins, and is reported there.
     if (m_enabled)
-        (void)m_compression.queueFile(ahead.file, size);
+        (void)m_compression.queueFile(ahead.file, facts.size);
     return ahead;
 }
 
@@ -65,7 +65,7 @@ void FileReadAhead::extend()
             m_blocked = entry;
             return;
         }
-        m_bytesAhead += ahead.size;
+        m_bytesAhead += ahead.facts.size;
     }
 }
 
@@ -76,7 +76,7 @@ void FileReadAhead::finish()
     (void)m_line.front().file.close();
     m_line.pop_front();
     if (!m_line.empty())
-        m_bytesAhead -= m_line.front().size;
+        m_bytesAhead -= m_line.front().facts.size;
 }
 
 void FileReadAhead::drop()

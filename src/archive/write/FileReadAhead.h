@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/File.h"
+#include "platform/FileFacts.h"
 
 namespace zorv {
 
@@ -22,7 +23,7 @@ public:
     struct Ahead {
         const SelectionEntry* entry = nullptr;
         File file;
-        std::int64_t size = 0;
+        FileFacts facts; // as the file was opened; facts.size is what its record holds
     };
 
     explicit FileReadAhead(ParallelCompression& compression) : m_compression(compression) {}
@@ -37,7 +38,7 @@ public:
     // null, and everything read ahead is dropped.
     Ahead* take(const SelectionEntry& entry);
     // Puts the entry's file, opened the usual way, first in line (nothing is ahead).
-    Ahead& adopt(const SelectionEntry& entry, File&& file, std::int64_t size);
+    Ahead& adopt(const SelectionEntry& entry, File&& file, const FileFacts& facts);
     // Opens and queues the files of the entries after the last one in line.
     void extend();
     // Closes the file first in line, after its turn.
