@@ -487,10 +487,11 @@ DecryptFileResult Extraction::finishOutput(const std::string& target, const Decr
         break;
     }
     // The content can still fail to reach the disk when the file is closed.
+    const std::uint32_t openedMode = m_output.openedStatus().mode;
     if (m_output.close())
         return DecryptFileResult::WriteError;
 
-    while (info.attributes != -1 && setAttributes(target, info.attributes)) {
+    while (info.attributes != -1 && setAttributes(target, info.attributes, openedMode)) {
         if (m_standardAllFileAttributes) {
             noteError();
             break;

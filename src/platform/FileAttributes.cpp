@@ -41,6 +41,14 @@ std::error_code changeMode(const std::string& path, const struct stat& status, m
     return lastSystemError();
 }
 
+// The permission bits that give a path of this st_mode the attributes.
+mode_t modeFor(mode_t current, std::int32_t attributes)
+{
+    const mode_t mode = current & 07777;
+    const bool readOnly = (attributes & kAttributeReadOnly) != 0 && !S_ISDIR(current);
+    return readOnly ? mode & ~kAnyWrite : mode | S_IWUSR;
+}
+
 } // namespace
 
 Result<std::int32_t> readAttributes(const std::string& path)
@@ -81,9 +89,17 @@ std::error_code setAttributes(const std::string& path, std::int32_t attributes)
     if (::lstat(path.c_str(), &status) != 0) {
         return lastSystemError();
     }
-    const mode_t mode = status.st_mode & 07777;
-    const bool readOnly = (attributes & kAttributeReadOnly) != 0 && !S_ISDIR(status.st_mode);
-    return changeMode(path, status, readOnly ? mode & ~kAnyWrite : mode | S_IWUSR);
+    return changeMode(path, status, modeFor(status.st_mode, attributes));
+}
+
+std::error_code setAttributes(const std::string& path, std::int32_t attributes, std::uint32_t knownMode)
+{
+    if (auto fault = plannedFault(FileOperation::SetAttributes)) {
+        return fault;
+    }
+    struct stat status {};
+    status.st_mode = knownMode;
+    return changeMode(path, status, modeFor(knownMode, attributes));
 }
 
 std::error_code setReadOnlyArchive(const std::string& path)

@@ -35,6 +35,10 @@ std::int32_t attributesFromMode(std::string_view path, std::uint32_t mode);
 // the kind of path). On a folder read-only is ignored and the owner keeps or gets write
 // permission: a read-only folder still takes new files where such attributes come from.
 std::error_code setAttributes(const std::string& path, std::int32_t attributes);
+// The same for a path whose st_mode is known (a file this program has just written, from
+// its open): nothing is asked of the system, and nothing is done when the permissions
+// already give the attributes.
+std::error_code setAttributes(const std::string& path, std::int32_t attributes, std::uint32_t knownMode);
 
 // Neither setter changes anything through a symbolic link: the link itself needs no
 // permission to be renamed or deleted, and its target is not the caller's file.
