@@ -98,5 +98,21 @@ TEST(FileAttributes, SettersLeaveTheTargetOfALinkAlone)
     EXPECT_EQ(modeOf(target), 0444u);
 }
 
+// A file just written: its mode from its open decides, and a mode that already gives the
+// attributes leaves the path alone (a missing path shows that nothing was asked).
+TEST(FileAttributes, AKnownModeIsChangedOnlyWhereTheAttributesNeedIt)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.writeFile("written.txt", "data");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    EXPECT_FALSE(setAttributes(path, kAttributeArchive | kAttributeReadOnly, S_IFREG | 0644));
+    EXPECT_EQ(modeOf(path), 0444u);
+    EXPECT_FALSE(setAttributes(path, kAttributeArchive, S_IFREG | 0444));
+    EXPECT_EQ(modeOf(path), 0644u);
+    EXPECT_FALSE(setAttributes(folder.file("missing"), kAttributeArchive, S_IFREG | 0644));
+    EXPECT_EQ(setAttributes(folder.file("missing"), kAttributeReadOnly, S_IFREG | 0644),
+              std::errc::no_such_file_or_directory);
+}
+
 } // namespace
 } // namespace zorv
