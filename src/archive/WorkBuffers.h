@@ -54,4 +54,25 @@ private:
     WorkBuffers& m_buffers;
 };
 
+// Wipes, on every exit of an operation, only what it marked as used of the work buffers:
+// for an operation that knows how far it writes into them, so that a small record does
+// not cost two whole buffers of zeros. Every write into a buffer is marked before it is
+// made; the buffers were wiped whole by whatever used them before.
+class [[nodiscard]] UsedWorkBufferWipe {
+public:
+    explicit UsedWorkBufferWipe(WorkBuffers& buffers) : m_buffers(buffers) {}
+    ~UsedWorkBufferWipe() { m_buffers.wipeFirst(m_usedA, m_usedB); }
+    UsedWorkBufferWipe(const UsedWorkBufferWipe&) = delete;
+    UsedWorkBufferWipe& operator=(const UsedWorkBufferWipe&) = delete;
+
+    // The first bytes of A (of B) that will have been written to.
+    void usesA(std::size_t bytes) { m_usedA = bytes > m_usedA ? bytes : m_usedA; }
+    void usesB(std::size_t bytes) { m_usedB = bytes > m_usedB ? bytes : m_usedB; }
+
+private:
+    WorkBuffers& m_buffers;
+    std::size_t m_usedA = 0;
+    std::size_t m_usedB = 0;
+};
+
 } // namespace zorv

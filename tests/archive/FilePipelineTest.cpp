@@ -287,17 +287,42 @@ TEST_F(FilePipelineTest, AbortFlagAsksTheBreakQuestion)
     }
 }
 
+// Only the part of the buffers a record used is wiped, so every size and way out is
+// checked: nothing of any content may stay behind in either buffer.
 TEST_F(FilePipelineTest, WorkBuffersAreWipedAfterEveryOperation)
 {
-    m_volumes.shared().compressed = true;
-    ASSERT_EQ(m_volumes.VolumeCreate(kArchiveSlot, archivePath(), 100'000'000), VolumeCreateResult::Ok);
-    ASSERT_EQ(encryptContent(TextBytes(100'000)), EncryptFileResult::Done);
     const auto isZero = [](const std::uint8_t* bytes) {
         return std::all_of(bytes, bytes + WorkBuffers::kSize, [](std::uint8_t b) { return b == 0; });
     };
-    EXPECT_TRUE(isZero(m_buffers.a()));
+    const auto checkWiped = [&](const std::string& what) {
+        EXPECT_TRUE(isZero(m_buffers.a())) << what;
+        if (m_buffers.hasB()) {
+            EXPECT_TRUE(isZero(m_buffers.b())) << what;
+        }
+    };
+    for (const bool compressed : {false, true}) {
+        m_volumes.shared().compressed = compressed;
+        ASSERT_EQ(m_volumes.VolumeCreate(kArchiveSlot, archivePath(), 100'000'000), VolumeCreateResult::Ok);
+        for (const std::size_t size : {0u, 1u, 5'000u, 256'000u, 256'001u, 600'000u}) {
+            for (const bool random : {false, true}) {
+                const Bytes content = random ? RandomBytes(size, static_cast<int>(size)) : TextBytes(size);
+                const std::string what =
+                    std::to_string(size) + (random ? " random" : " text") + (compressed ? ", compressed" : ", plain");
+                ASSERT_EQ(encryptContent(content), EncryptFileResult::Done) << what;
+                checkWiped(what);
+            }
+        }
+        {
+            // A read that fails after a first piece was in the buffers.
+            FaultGuard fault(FileOperation::Read, 2, EIO);
+            EXPECT_EQ(encryptContent(RandomBytes(600'000, 7)), EncryptFileResult::SourceReadError);
+        }
+        checkWiped(compressed ? "failed read, compressed" : "failed read, plain");
+        EXPECT_EQ(m_pipeline.WriteFolderRecord(kArchiveSlot, 16, 0x5A2B6C3D), FolderRecordResult::Done);
+        checkWiped("folder record");
+        m_volumes.VolumeClose(kArchiveSlot);
+    }
     ASSERT_TRUE(m_buffers.hasB());
-    EXPECT_TRUE(isZero(m_buffers.b()));
 }
 
 } // namespace

@@ -47,16 +47,20 @@ bool FilePipeline::breakRequested()
 EncryptFileResult FilePipeline::EncryptFileEntry(File& source, int slot, const FileEntryInput& entry)
 {
     m_breakConfirmed = false;
-    WorkBufferWipe wipe(m_buffers);
+    // Most files are small: only the part of the buffers a record used is wiped.
+    UsedWorkBufferWipe used(m_buffers);
     VectorAdvance advance(m_crypto);
     if (entry.size < 0)
         return EncryptFileResult::SourceReadError;
-    return m_volumes.shared().compressed ? encryptCompressed(source, slot, entry) : encryptPlain(source, slot, entry);
+    return m_volumes.shared().compressed ? encryptCompressed(source, slot, entry, used)
+                                         : encryptPlain(source, slot, entry, used);
 }
 
-EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileEntryInput& entry)
+EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileEntryInput& entry,
+                                             UsedWorkBufferWipe& used)
 {
     std::uint8_t* a = m_buffers.a();
+    used.usesA(kRecordHeadSize);
     m_crypto.begin(m_crypto.vector.data());
     std::memcpy(a, m_crypto.vector.data(), kVectorSize);
     storeI32(a + 16, entry.attributes);
@@ -71,6 +75,7 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
     bool macWritten = false;
     for (std::int64_t remaining = entry.size; remaining > 0;) {
         const std::size_t n = pieceLength(remaining);
+        used.usesA(n + kMacSize);
         if (source.readFully(a, n))
             return EncryptFileResult::SourceReadError;
         m_crypto.cipher.ZorvEncryptMac(a, n);
@@ -98,7 +103,8 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
     return EncryptFileResult::Done;
 }
 
-EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const FileEntryInput& entry)
+EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const FileEntryInput& entry,
+                                                  UsedWorkBufferWipe& used)
 {
     if (!m_buffers.allocateB())
         return EncryptFileResult::CompressionError;
@@ -110,6 +116,9 @@ EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const 
     std::uint8_t* a = m_buffers.a();
     std::uint8_t* b = m_buffers.b();
 
+    // A holds the record's head, its MAC at 32 and its length unit at 0, all in the head's
+    // bytes; B holds one block at a time.
+    used.usesA(kCompressedRecordHeadSize);
     // Bytes 0..31 only hold the place of the length unit, which needs the body length.
     m_crypto.begin(m_crypto.vector.data());
     std::memset(a, 0, kLengthUnitSize);
@@ -124,6 +133,7 @@ EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const 
 
     std::size_t fill = 4;
     const auto flushBlock = [&]() {
+        used.usesB(fill + 2);
         storeU16(b + fill, 0);
         fill += 2;
         storeU32(b, static_cast<std::uint32_t>(fill));
@@ -145,6 +155,7 @@ EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const 
             const std::size_t c = compressed.size();
             if (SubChunkOverflowsBlock(fill, c) && !flushBlock())
                 return EncryptFileResult::ContentWriteError;
+            used.usesB(fill + 2 + c);
             storeU16(b + fill, static_cast<std::uint16_t>(c));
             std::memcpy(b + fill + 2, compressed.data(), c);
             fill += c + 2;
@@ -182,7 +193,8 @@ EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const 
 FolderRecordResult FilePipeline::WriteFolderRecord(int slot, std::int32_t attributes, std::int32_t dosDateTime)
 {
     m_breakConfirmed = false;
-    WorkBufferWipe wipe(m_buffers);
+    UsedWorkBufferWipe used(m_buffers);
+    used.usesA(kFolderRecordSize);
     EncryptFolderRecord(m_crypto, attributes, dosDateTime, m_buffers.a());
     return m_volumes.VolumeWrite(slot, m_buffers.a(), kFolderRecordSize, true) == VolumeIoResult::Ok
                ? FolderRecordResult::Done

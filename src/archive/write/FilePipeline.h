@@ -79,8 +79,8 @@ public:
     ParallelCompression& compression() { return m_compression; }
 
 private:
-    EncryptFileResult encryptPlain(File& source, int slot, const FileEntryInput& entry);
-    EncryptFileResult encryptCompressed(File& source, int slot, const FileEntryInput& entry);
+    EncryptFileResult encryptPlain(File& source, int slot, const FileEntryInput& entry, UsedWorkBufferWipe& used);
+    EncryptFileResult encryptCompressed(File& source, int slot, const FileEntryInput& entry, UsedWorkBufferWipe& used);
     bool copyBytes(int sourceSlot, int targetSlot, std::int64_t length, std::int64_t size, CopyFileResult& failure);
     // Asks the break question when the abort flag is up; true when the user confirmed.
     bool breakRequested();
