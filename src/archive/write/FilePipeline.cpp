@@ -72,7 +72,6 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
     // The MAC goes out with the last piece: one write where there were two, and the same
     // result when either part fails.
     static_assert(kPieceSize + kMacSize <= WorkBuffers::kSize);
-    bool macWritten = false;
     for (std::int64_t remaining = entry.size; remaining > 0;) {
         const std::size_t n = pieceLength(remaining);
         used.usesA(n + kMacSize);
@@ -85,7 +84,6 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
             m_crypto.cipher.ZorvMacFinal();
             std::memcpy(a + n, m_crypto.cipher.MacValue(), kMacSize);
             length += kMacSize;
-            macWritten = true;
         }
         if (m_volumes.VolumeWrite(slot, a, length, true) != VolumeIoResult::Ok)
             return EncryptFileResult::ContentWriteError;
@@ -93,9 +91,10 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
         if (breakRequested())
             return EncryptFileResult::Done;
     }
-    if (macWritten)
+    if (entry.size > 0)
         return EncryptFileResult::Done;
 
+    // An empty file: its MAC alone.
     m_crypto.cipher.ZorvMacFinal();
     std::memcpy(a, m_crypto.cipher.MacValue(), kMacSize);
     if (m_volumes.VolumeWrite(slot, a, kMacSize, true) != VolumeIoResult::Ok)
