@@ -23,13 +23,21 @@
 
 namespace zorv::test {
 
-// The scripted port with a hook on every new headline, so that a test can act at a
-// chosen phase (say, damage the archive just before it is verified).
+// The scripted port with a hook on every new headline and on every question, so that a
+// test can act at a chosen phase (say, damage the archive just before it is verified, or
+// mend a file before the answer is Retry).
 class HookedInteraction : public ScriptedInteraction {
 public:
     std::function<void(const std::string& headline)> onHeadline;
+    std::function<void(const std::string& question)> onQuestion;
 
 protected:
+    int presentMessageBox(const std::string& text, int buttons, MessageKind kind) override
+    {
+        if (onQuestion)
+            onQuestion(text);
+        return ScriptedInteraction::presentMessageBox(text, buttons, kind);
+    }
     void presentProgress(ProgressEvent event) override
     {
         ScriptedInteraction::presentProgress(event);

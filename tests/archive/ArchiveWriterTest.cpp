@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "ArchiveWriterFixture.h"
+#include "platform/DosDateTime.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 
@@ -98,43 +100,72 @@ TEST_F(ArchiveCreateTest, FolderSizesAndProgressFollowTheFiles)
     EXPECT_EQ(m_shownInformation.at(0).count, "1"); // volumes
 }
 
-// The next files are read and compressed ahead of the one being written: a run of small
-// files, a file of several pieces and a file that vanished before its turn give the same
-// archive, the same questions and the same progress in the same order for any number of
-// workers, and the vanished file is asked about at its own turn.
-TEST_F(ArchiveCreateTest, ReadingAheadKeepsArchiveAndMessagesInFileOrder)
-{
-    std::vector<std::string> names;
-    std::vector<Bytes> contents;
-    for (int i = 0; i < 40; ++i) {
-        const auto seed = static_cast<std::uint32_t>(i);
-        const std::size_t size = i == 25 ? 700'000 : 1 + static_cast<std::size_t>(i) * 997 % 9'000;
-        contents.push_back(i % 3 == 0 ? RandomBytes(size, seed) : TextBytes(size + seed));
-        names.push_back("f" + std::to_string(100 + i) + ".txt");
+// The next files are read (and compressed) ahead of the one being written: a run of small
+// files, an empty one, one of exactly a piece, a file of several pieces and a file that
+// vanished before its turn give the same archive, the same questions and the same
+// progress in the same order whether the reading is done ahead on other threads or all
+// on the calling thread, and the vanished file is asked about at its own turn.
+class ReadingAheadTest : public ArchiveCreateTest, public ::testing::WithParamInterface<bool> {
+protected:
+    ReadingAheadTest()
+    {
+        for (int i = 0; i < 40; ++i) {
+            const auto seed = static_cast<std::uint32_t>(i);
+            std::size_t size = 1 + static_cast<std::size_t>(i) * 997 % 9'000;
+            if (i == 25)
+                size = 700'000;
+            else if (i == 30)
+                size = 0;
+            else if (i == 31)
+                size = kPieceSize;
+            m_contents.push_back(i % 3 == 0 ? RandomBytes(size, seed) : TextBytes(size + (size > 0 ? seed : 0)));
+            m_names.push_back("f" + std::to_string(100 + i) + ".txt");
+        }
     }
-    const std::string vanished = source(names[17]);
-    const std::string question = "No access in opening file " + vanished + ". Skip this file?";
 
+    // Writes the files, less the vanished one, with reading ahead on other threads or not.
+    void writeAll(bool onOtherThreads, const std::string& archiveName, ArchiveWriteEnd expectedEnd)
+    {
+        // One time for every file in every run: runs that straddle a tick of the two-second
+        // DOS clock would otherwise store different times.
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            EXPECT_FALSE(setDosDateTime(makeFile(m_names[i], m_contents[i]), kFileTime));
+        m_list.ChainClear();
+        select(m_names);
+        EXPECT_FALSE(deleteFile(vanished()));
+        ArchiveWriteRequest wanted = request(archiveName);
+        wanted.compress = GetParam();
+        m_writer.pipeline().compression().setWorkerCount(onOtherThreads ? 2 : 0);
+        // Counting file operations keeps every one of them on the calling thread.
+        std::optional<FaultGuard> oneThread;
+        if (!onOtherThreads)
+            oneThread.emplace();
+        EXPECT_EQ(create(wanted).end, expectedEnd);
+    }
+
+    std::string vanished() const { return source(m_names[17]); }
+
+    static constexpr std::int32_t kFileTime = (44 << 25) | (6 << 21) | (15 << 16) | (12 << 11) | (30 << 5);
+    std::string question() const { return "No access in opening file " + vanished() + ". Skip this file?"; }
+
+    std::vector<std::string> m_names;
+    std::vector<Bytes> m_contents;
+};
+
+TEST_P(ReadingAheadTest, KeepsArchiveAndMessagesInFileOrder)
+{
     struct Run {
         Bytes archive;
         std::vector<std::string> messages;
         std::vector<std::string> details;
     };
-    const auto writeWith = [&](unsigned workers, const std::string& archiveName) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            makeFile(names[i], contents[i]);
-        m_list.ChainClear();
-        select(names);
-        EXPECT_FALSE(deleteFile(vanished));
-        m_writer.pipeline().compression().setWorkerCount(workers);
+    const auto writeWith = [&](bool onOtherThreads, const std::string& archiveName) {
         const std::size_t messagesBefore = messageTexts().size();
         const std::size_t detailsBefore = m_port.progressDetails().size();
-        m_port.expectQuestion(question, kButtonYes);
-        ArchiveWriteRequest wanted = request(archiveName);
-        wanted.compress = true;
-        EXPECT_EQ(create(wanted).end, ArchiveWriteEnd::FinishedWithErrors);
+        m_port.expectQuestion(question(), kButtonYes);
+        writeAll(onOtherThreads, archiveName, ArchiveWriteEnd::FinishedWithErrors);
         Run run;
-        run.archive = ReadWholeFile(wanted.archiveName);
+        run.archive = ReadWholeFile(m_folder.file(archiveName));
         const std::vector<std::string> texts = messageTexts();
         run.messages.assign(texts.begin() + static_cast<std::ptrdiff_t>(messagesBefore), texts.end());
         const std::vector<std::string>& details = m_port.progressDetails();
@@ -142,28 +173,53 @@ TEST_F(ArchiveCreateTest, ReadingAheadKeepsArchiveAndMessagesInFileOrder)
         return run;
     };
 
-    const Run single = writeWith(1, "one.dat");
-    const Run parallel = writeWith(2, "two.dat");
+    const Run single = writeWith(false, "one.dat");
+    const Run parallel = writeWith(true, "two.dat");
     EXPECT_TRUE(single.archive == parallel.archive);
     EXPECT_EQ(single.messages, parallel.messages);
     EXPECT_EQ(single.details, parallel.details);
     ASSERT_FALSE(single.messages.empty());
-    EXPECT_EQ(single.messages.front(), question);
-    const auto asked = std::find(single.details.begin(), single.details.end(), vanished);
+    EXPECT_EQ(single.messages.front(), question());
+    const auto asked = std::find(single.details.begin(), single.details.end(), vanished());
     ASSERT_NE(asked, single.details.end());
-    EXPECT_EQ(*(asked - 1), source(names[16]));
-    EXPECT_EQ(*(asked + 1), source(names[18]));
+    EXPECT_EQ(*(asked - 1), source(m_names[16]));
+    EXPECT_EQ(*(asked + 1), source(m_names[18]));
 
     const std::string out = extractAll(m_folder.file("two.dat"));
     ASSERT_FALSE(out.empty());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        EXPECT_EQ(pathExists(out + "/" + names[i]), i != 17);
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        SCOPED_TRACE(m_names[i]);
+        EXPECT_EQ(pathExists(out + "/" + m_names[i]), i != 17);
         if (i != 17) {
-            EXPECT_TRUE(ReadWholeFile(out + "/" + names[i]) == contents[i]);
+            EXPECT_TRUE(ReadWholeFile(out + "/" + m_names[i]) == m_contents[i]);
         }
     }
 }
+
+// A file that failed ahead of its turn is opened and read afresh when the answer is Retry,
+// and the files read ahead after it are read again too.
+TEST_P(ReadingAheadTest, RetryAfterAFailureAheadReadsTheFileAgain)
+{
+    const Bytes restored = TextBytes(5'000);
+    m_port.onQuestion = [&](const std::string& text) {
+        if (text == question())
+            WriteWholeFile(vanished(), restored);
+    };
+    m_port.expectQuestion(question(), kButtonRetry);
+    writeAll(true, "retried.dat", ArchiveWriteEnd::Finished);
+
+    const std::string out = extractAll(m_folder.file("retried.dat"));
+    ASSERT_FALSE(out.empty());
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        SCOPED_TRACE(m_names[i]);
+        EXPECT_TRUE(ReadWholeFile(out + "/" + m_names[i]) == (i == 17 ? restored : m_contents[i]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CompressedOrPlain, ReadingAheadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Compressed" : "Plain";
+                         });
 
 TEST_F(ArchiveCreateTest, FileReplacedByItsFolderIsStoredOnce)
 {

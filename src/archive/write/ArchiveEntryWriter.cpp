@@ -28,6 +28,18 @@ FileEntryInput entryInputFrom(const Result<FileFacts>& facts)
     return input;
 }
 
+// Takes the file whose turn it was off the line, whichever way its turn ends.
+class [[nodiscard]] ReadAheadFinish {
+public:
+    explicit ReadAheadFinish(FileReadAhead& readAhead) : m_readAhead(readAhead) {}
+    ~ReadAheadFinish() { m_readAhead.finish(); }
+    ReadAheadFinish(const ReadAheadFinish&) = delete;
+    ReadAheadFinish& operator=(const ReadAheadFinish&) = delete;
+
+private:
+    FileReadAhead& m_readAhead;
+};
+
 // Closes the files read ahead on every way out: none is left to a later write.
 class [[nodiscard]] ReadAheadDrop {
 public:
@@ -58,7 +70,7 @@ ArchiveEntryWriter::ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipelin
 
 bool ArchiveEntryWriter::WriteEntries(EntryList& list)
 {
-    m_readAhead.setEnabled(m_volumes.shared().compressed);
+    m_readAhead.setCompressed(m_volumes.shared().compressed);
     const ReadAheadDrop dropAtEnd(m_readAhead);
     for (SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
         Step step = Step::Done;
@@ -171,33 +183,27 @@ ArchiveEntryWriter::Step ArchiveEntryWriter::encryptFromDisk(SelectionEntry& ent
 ArchiveEntryWriter::Step ArchiveEntryWriter::encryptOnce(SelectionEntry& entry, std::int64_t start, int& answer)
 {
     const std::string& path = entry.path();
-    FileEntryInput input;
     FileReadAhead::Ahead* ahead = m_readAhead.take(entry);
-    if (ahead == nullptr) {
-        File source;
-        if (source.open(path, OpenMode::Read)) {
-            answer = askSkip("No access in opening file " + path + ". Skip this file?", kSkipButtons,
-                             SkipKind::OpenFile, true);
-            return Step::Skipped;
-        }
-        const Result<FileFacts> facts = readFileFacts(source);
-        input = entryInputFrom(facts);
-        entry.setSize(input.size);
-        if (input.size < 0) {
-            answer = askSkip("Error in determining size of file " + path + ". Skip this file?", kSkipButtons,
-                             SkipKind::FileSize, true);
-            return Step::Skipped;
-        }
-        ahead = &m_readAhead.adopt(entry, std::move(source), *facts);
-    } else {
-        input = entryInputFrom(ahead->facts);
-        entry.setSize(input.size);
+    if (ahead == nullptr)
+        ahead = &m_readAhead.openAtTurn(entry);
+    // The file leaves the line on every way out; a retry opens it again.
+    const ReadAheadFinish finishAtEnd(m_readAhead);
+    if (ahead->openError) {
+        answer =
+            askSkip("No access in opening file " + path + ". Skip this file?", kSkipButtons, SkipKind::OpenFile, true);
+        return Step::Skipped;
+    }
+    const FileEntryInput input = entryInputFrom(ahead->facts);
+    entry.setSize(input.size);
+    if (input.size < 0) {
+        answer = askSkip("Error in determining size of file " + path + ". Skip this file?", kSkipButtons,
+                         SkipKind::FileSize, true);
+        return Step::Skipped;
     }
 
-    // The next files are compressed while this one is encrypted and written.
+    // The next files are read (and compressed) while this one is encrypted and written.
     m_readAhead.extend();
-    const EncryptFileResult result = m_pipeline.EncryptFileEntry(ahead->file, kArchiveSlot, input);
-    m_readAhead.finish();
+    const EncryptFileResult result = m_pipeline.EncryptFileEntry(ahead->file, kArchiveSlot, input, ahead->firstPiece);
     if (m_pipeline.breakConfirmed())
         return Step::Abort;
     const std::string& archive = m_run.archiveName;

@@ -44,7 +44,8 @@ bool FilePipeline::breakRequested()
     return m_breakConfirmed;
 }
 
-EncryptFileResult FilePipeline::EncryptFileEntry(File& source, int slot, const FileEntryInput& entry)
+EncryptFileResult FilePipeline::EncryptFileEntry(File& source, int slot, const FileEntryInput& entry,
+                                                 const FirstPiece& firstPiece)
 {
     m_breakConfirmed = false;
     // Most files are small: only the part of the buffers a record used is wiped.
@@ -53,11 +54,11 @@ EncryptFileResult FilePipeline::EncryptFileEntry(File& source, int slot, const F
     if (entry.size < 0)
         return EncryptFileResult::SourceReadError;
     return m_volumes.shared().compressed ? encryptCompressed(source, slot, entry, used)
-                                         : encryptPlain(source, slot, entry, used);
+                                         : encryptPlain(source, slot, entry, firstPiece, used);
 }
 
 EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileEntryInput& entry,
-                                             UsedWorkBufferWipe& used)
+                                             const FirstPiece& firstPiece, UsedWorkBufferWipe& used)
 {
     std::uint8_t* a = m_buffers.a();
     used.usesA(kRecordHeadSize);
@@ -74,18 +75,25 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
     static_assert(kPieceSize + kMacSize <= WorkBuffers::kSize);
     for (std::int64_t remaining = entry.size; remaining > 0;) {
         const std::size_t n = pieceLength(remaining);
-        used.usesA(n + kMacSize);
-        if (source.readFully(a, n))
+        const bool first = remaining == entry.size;
+        if (first && firstPiece.readFailed)
             return EncryptFileResult::SourceReadError;
-        m_crypto.cipher.ZorvEncryptMac(a, n);
+        // A first piece read ahead is encrypted where it lies: its room is wiped with it.
+        std::uint8_t* piece = first && firstPiece.bytes.size() == n ? firstPiece.bytes.data() : a;
+        if (piece == a) {
+            used.usesA(n + kMacSize);
+            if (source.readFully(a, n))
+                return EncryptFileResult::SourceReadError;
+        }
+        m_crypto.cipher.ZorvEncryptMac(piece, n);
         remaining -= static_cast<std::int64_t>(n);
         std::size_t length = n;
         if (remaining == 0) {
             m_crypto.cipher.ZorvMacFinal();
-            std::memcpy(a + n, m_crypto.cipher.MacValue(), kMacSize);
+            std::memcpy(piece + n, m_crypto.cipher.MacValue(), kMacSize);
             length += kMacSize;
         }
-        if (m_volumes.VolumeWrite(slot, a, length, true) != VolumeIoResult::Ok)
+        if (m_volumes.VolumeWrite(slot, piece, length, true) != VolumeIoResult::Ok)
             return EncryptFileResult::ContentWriteError;
         m_interaction.ProgressAdd(static_cast<std::int64_t>(n));
         if (breakRequested())

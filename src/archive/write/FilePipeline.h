@@ -6,6 +6,7 @@
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/ParallelCompression.h"
+#include "archive/write/SourceAhead.h"
 #include "interaction/Interaction.h"
 #include "platform/File.h"
 
@@ -56,8 +57,10 @@ public:
     // Encrypts entry.size bytes of source (open for reading, at its start) into a file
     // record. The current vector is advanced on every exit. A compressed record is
     // written with a placeholder for its length unit, which is written back over it at
-    // the end, across volume boundaries if need be.
-    EncryptFileResult EncryptFileEntry(File& source, int slot, const FileEntryInput& entry);
+    // the end, across volume boundaries if need be. A plain record takes its first piece
+    // from firstPiece when it was read ahead (source then stands after it).
+    EncryptFileResult EncryptFileEntry(File& source, int slot, const FileEntryInput& entry,
+                                       const FirstPiece& firstPiece = {});
 
     // Writes a 32-byte folder record under the current vector and advances it.
     FolderRecordResult WriteFolderRecord(int slot, std::int32_t attributes, std::int32_t dosDateTime);
@@ -79,7 +82,8 @@ public:
     ParallelCompression& compression() { return m_compression; }
 
 private:
-    EncryptFileResult encryptPlain(File& source, int slot, const FileEntryInput& entry, UsedWorkBufferWipe& used);
+    EncryptFileResult encryptPlain(File& source, int slot, const FileEntryInput& entry, const FirstPiece& firstPiece,
+                                   UsedWorkBufferWipe& used);
     EncryptFileResult encryptCompressed(File& source, int slot, const FileEntryInput& entry, UsedWorkBufferWipe& used);
     bool copyBytes(int sourceSlot, int targetSlot, std::int64_t length, std::int64_t size, CopyFileResult& failure);
     // Asks the break question when the abort flag is up; true when the user confirmed.

@@ -1,9 +1,8 @@
 #include "archive/write/FileReadAhead.h"
 
-#include <utility>
-
 #include "archive/write/ParallelCompression.h"
 #include "list/SelectionEntry.h"
+#include "platform/FaultInjection.h"
 
 namespace zorv {
 
@@ -16,41 +15,72 @@ bool isEncryptedFromDisk(const SelectionEntry& entry)
 
 } // namespace
 
+void FileReadAhead::setCompressed(bool compressed)
+{
+    drop();
+    m_compressed = compressed;
+    m_content.reset();
+    if (!compressed)
+        m_content = std::make_unique<ContentReadAhead>(!fileOperationsWatched());
+}
+
 bool FileReadAhead::openAndQueue(Ahead& ahead)
 {
-    if (ahead.file.open(ahead.entry->path(), OpenMode::Read))
+    OpenSource(ahead, ahead.entry->path(), nullptr);
+    if (ahead.openError || !ahead.facts || ahead.facts->size < 0)
         return false;
-    const Result<FileFacts> facts = readFileFacts(ahead.file);
-    if (!facts || facts->size < 0)
-        return false;
-    ahead.facts = *facts;
-    return m_compression.queueFile(ahead.file, ahead.facts.size);
+    return m_compression.queueFile(ahead.file, ahead.facts->size);
 }
 
 FileReadAhead::Ahead* FileReadAhead::take(const SelectionEntry& entry)
 {
+    if (m_content) {
+        if (m_content->first() != &entry) {
+            m_content->clear();
+            m_content->queue(entry);
+        }
+        return &m_content->front();
+    }
     if (!m_line.empty() && m_line.front().entry == &entry)
         return &m_line.front();
     drop();
     return nullptr;
 }
 
-FileReadAhead::Ahead& FileReadAhead::adopt(const SelectionEntry& entry, File&& file, const FileFacts& facts)
+FileReadAhead::Ahead& FileReadAhead::openAtTurn(const SelectionEntry& entry)
 {
     drop();
     Ahead& ahead = m_line.emplace_back();
     ahead.entry = &entry;
-    ahead.file = std::move(file);
-    ahead.facts = facts;
-    // A failure here shows again when the file begins, and is reported there.
-    if (m_enabled)
-        (void)m_compression.queueFile(ahead.file, facts.size);
+    OpenSource(ahead, entry.path(), nullptr);
+    // A failure to queue shows again when the file begins, and is reported there.
+    if (m_compressed && !ahead.openError && ahead.facts && ahead.facts->size >= 0)
+        (void)m_compression.queueFile(ahead.file, ahead.facts->size);
     return ahead;
 }
 
 void FileReadAhead::extend()
 {
-    if (!m_enabled || m_line.empty() || m_blocked != nullptr)
+    if (m_content)
+        extendPlain();
+    else if (m_compressed)
+        extendCompressed();
+}
+
+void FileReadAhead::extendPlain()
+{
+    const SelectionEntry* last = m_content->last();
+    if (last == nullptr)
+        return;
+    for (const SelectionEntry* entry = last->next(); entry != nullptr && !m_content->full(); entry = entry->next()) {
+        if (isEncryptedFromDisk(*entry))
+            m_content->queue(*entry);
+    }
+}
+
+void FileReadAhead::extendCompressed()
+{
+    if (m_line.empty() || m_blocked != nullptr)
         return;
     for (const SelectionEntry* entry = m_line.back().entry->next(); entry != nullptr; entry = entry->next()) {
         if (m_line.size() > kMaxFilesAhead || m_bytesAhead >= kMaxBytesAhead)
@@ -65,23 +95,30 @@ void FileReadAhead::extend()
             m_blocked = entry;
             return;
         }
-        m_bytesAhead += ahead.facts.size;
+        m_bytesAhead += ahead.facts->size;
     }
 }
 
 void FileReadAhead::finish()
 {
+    if (m_content) {
+        if (!m_content->empty())
+            m_content->popFront();
+        return;
+    }
     if (m_line.empty())
         return;
     (void)m_line.front().file.close();
     m_line.pop_front();
     if (!m_line.empty())
-        m_bytesAhead -= m_line.front().facts.size;
+        m_bytesAhead -= m_line.front().facts->size;
 }
 
 void FileReadAhead::drop()
 {
-    if (m_enabled)
+    if (m_content)
+        m_content->clear();
+    if (m_compressed)
         m_compression.reset();
     m_line.clear();
     m_bytesAhead = 0;

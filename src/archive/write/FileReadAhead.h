@@ -3,42 +3,45 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 
-#include "platform/File.h"
-#include "platform/FileFacts.h"
+#include "archive/write/ContentReadAhead.h"
+#include "archive/write/SourceAhead.h"
 
 namespace zorv {
 
 class ParallelCompression;
 class SelectionEntry;
 
-// The disk files of the entries to encrypt, opened on the calling thread ahead of their
-// turn and queued on the compression, so that its workers compress the next files while
-// the current one is encrypted and written. Only what opens and has a size cleanly is
+// The disk files of the entries to encrypt, opened ahead of their turn so that the next
+// files are read while the current one is encrypted and written.
+//
+// Compressed writing: files are opened on the calling thread and queued on the
+// compression, whose workers compress them. Only what opens and has a size cleanly is
 // taken ahead: a file that fails stops the read-ahead there and meets the usual open
-// and its questions at its own turn, so questions and failures still come in list order.
-// The number of open files and the bytes queued ahead are bounded.
+// and its questions at its own turn. Plain writing: a ContentReadAhead opens the files
+// and reads their first piece on a thread of its own, and every outcome is reported at
+// the file's turn. Either way questions and failures come in list order, and the number
+// of open files and the bytes held ahead are bounded.
 class FileReadAhead {
 public:
-    struct Ahead {
-        const SelectionEntry* entry = nullptr;
-        File file;
-        FileFacts facts; // as the file was opened; facts.size is what its record holds
-    };
+    using Ahead = SourceAhead;
 
     explicit FileReadAhead(ParallelCompression& compression) : m_compression(compression) {}
     ~FileReadAhead() { drop(); }
     FileReadAhead(const FileReadAhead&) = delete;
     FileReadAhead& operator=(const FileReadAhead&) = delete;
 
-    // Only a compressed write reads ahead; otherwise adopt() just keeps the file.
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Chooses the read-ahead of the next write. A plain write reads on a thread of its own
+    // unless file operations are counted for fault injection.
+    void setCompressed(bool compressed);
 
-    // The entry's file when it was opened ahead (it is then first in line); otherwise
-    // null, and everything read ahead is dropped.
+    // The entry's file when it is first in line; otherwise null, and everything read
+    // ahead is dropped. A plain write always has the file: when it is not in line, the
+    // line starts again with it.
     Ahead* take(const SelectionEntry& entry);
-    // Puts the entry's file, opened the usual way, first in line (nothing is ahead).
-    Ahead& adopt(const SelectionEntry& entry, File&& file, const FileFacts& facts);
+    // Opens the entry's file at its turn and puts it first in line (nothing is ahead).
+    Ahead& openAtTurn(const SelectionEntry& entry);
     // Opens and queues the files of the entries after the last one in line.
     void extend();
     // Closes the file first in line, after its turn.
@@ -46,13 +49,17 @@ public:
     void drop();
 
 private:
+    void extendCompressed();
+    void extendPlain();
     bool openAndQueue(Ahead& ahead);
 
     static constexpr std::size_t kMaxFilesAhead = 64;
     static constexpr std::int64_t kMaxBytesAhead = 4 * 1024 * 1024;
 
     ParallelCompression& m_compression;
-    bool m_enabled = false;
+    bool m_compressed = false;
+    // Plain writing's line; compressed writing keeps its own below.
+    std::unique_ptr<ContentReadAhead> m_content;
     // References stay valid as files are added at the back and taken off the front.
     std::deque<Ahead> m_line;
     std::int64_t m_bytesAhead = 0;

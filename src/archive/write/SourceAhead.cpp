@@ -1,0 +1,29 @@
+#include "archive/write/SourceAhead.h"
+
+#include <algorithm>
+
+namespace zorv {
+
+void OpenSource(SourceAhead& source, const std::string& path, std::uint8_t* room)
+{
+    source.openError = source.file.open(path, OpenMode::Read);
+    if (source.openError)
+        return;
+    source.facts = readFileFacts(source.file);
+    if (room == nullptr || !source.facts || source.facts->size <= 0)
+        return;
+    const std::size_t length =
+        static_cast<std::size_t>(std::min<std::int64_t>(source.facts->size, static_cast<std::int64_t>(kPieceSize)));
+    source.roomUsed = length + kMacSize;
+    if (source.file.readFully(room, length)) {
+        source.firstPiece.readFailed = true;
+        return;
+    }
+    source.firstPiece.bytes = {room, length};
+    // A file read whole is not needed open any more; its close is not a write, so its
+    // outcome says nothing about the record.
+    if (static_cast<std::int64_t>(length) == source.facts->size)
+        (void)source.file.close();
+}
+
+} // namespace zorv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <system_error>
+
+#include "archive/ArchiveConstants.h"
+#include "platform/File.h"
+#include "platform/FileFacts.h"
+#include "platform/Result.h"
+
+namespace zorv {
+
+class SelectionEntry;
+
+// A first piece read ahead and the MAC that may follow it.
+inline constexpr std::size_t kFirstPieceRoom = kPieceSize + kMacSize;
+
+// The first piece of a file's content, read before the file's turn, and whether that
+// read failed. The record is encrypted from it as if it had been read at that moment,
+// in place: kMacSize bytes of room follow the piece for its MAC.
+struct FirstPiece {
+    std::span<std::uint8_t> bytes; // empty: nothing was read ahead
+    bool readFailed = false;
+};
+
+// A disk file to encrypt, as its turn finds it: opened, its facts read and, in a plain
+// write, its first piece read. What failed is kept to be reported at the turn.
+struct SourceAhead {
+    const SelectionEntry* entry = nullptr;
+    std::error_code openError;             // the open failed; nothing after it was tried
+    Result<FileFacts> facts = FileFacts{}; // facts->size is what the record will hold
+    File file;                             // closed once the first piece is the whole file
+    FirstPiece firstPiece;
+    std::size_t roomUsed = 0; // bytes of the room that may hold content or its ciphertext
+};
+
+// Opens the file at path and reads its facts; with room (kFirstPieceRoom bytes), also reads
+// its first piece into it and closes a file that piece holds entirely.
+void OpenSource(SourceAhead& source, const std::string& path, std::uint8_t* room);
+
+} // namespace zorv
