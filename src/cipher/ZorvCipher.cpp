@@ -70,23 +70,36 @@ void ZorvCipher::mirrorPermutation()
     std::memcpy(m_P.data() + 256, m_P.data(), 256);
 }
 
+// The schedule keeps the permutation mirrored as it goes, and reads P[i] of the next
+// step before this step's exchange is stored, as the keystream loop does (see runSteps):
+// both take work off the chain that carries s from step to step.
 void ZorvCipher::ZorvKsa(const std::uint8_t* key, unsigned keyLength, bool keep)
 {
     assert(keyLength >= 1 && keyLength <= 256 && (keyLength & (keyLength - 1)) == 0);
-    if (!keep)
+    if (!keep) {
         reset();
+        mirrorPermutation();
+    }
     std::uint8_t* P = m_P.data();
     const unsigned keyMask = keyLength - 1;
     unsigned s = m_s;
+    unsigned pi = P[0];
     for (int pass = 0; pass < kSchedulePasses; ++pass) {
         for (unsigned i = 0; i < 256; ++i) {
-            s = P[(s + P[i] + key[i & keyMask]) & 0xFFu];
-            const std::uint8_t swapped = P[i];
-            P[i] = P[s];
-            P[s] = swapped;
+            s = P[s + ((pi + key[i & keyMask]) & 0xFFu)];
+            const unsigned ps = P[s];
+            const unsigned next = (i + 1u) & 0xFFu;
+            unsigned nextPi = P[next];
+            P[i] = P[i + 256] = static_cast<std::uint8_t>(ps);
+            P[s] = P[s + 256] = static_cast<std::uint8_t>(pi);
+            if (s == next) [[unlikely]] {
+                // A branch, not a conditional move: a move would put s back on the chain of pi.
+                __asm__ volatile("");
+                nextPi = pi;
+            }
+            pi = nextPi;
         }
     }
-    mirrorPermutation();
     m_s = static_cast<std::uint8_t>(s);
     m_n = 0;
 }
