@@ -8,7 +8,9 @@
 # The tree is kernel/, fs/ and Documentation/ of the kernel source when Debian's
 # linux-source package is installed (it is never installed from here); otherwise a
 # generated tree of the same shape: 11,500 text files of 1 to 30 KB in 713 folders.
-# Peers that are not installed (pigz, age, 7z) are left out with a note. Rounds:
+# Peers that are not installed (pigz, age, 7z) are left out with a note. Plain writing is
+# also timed against bench_cipher_pass (the cipher alone over the tree's bytes, built
+# beside zorv-cli; ZORV_CIPHER_PASS names another). Rounds:
 # ZORV_BENCH_ROUNDS (default 5). Every line gives the medians of wall, user and sys
 # seconds and the ratio of wall times (this program / peer; below 1 is faster).
 set -euo pipefail
@@ -114,6 +116,15 @@ if [[ -n $recipient ]]; then
     compare "create (plain) vs tar | age" "$mk" "$createP" "tar -cf - $name | age -r $recipient > $work/t.age"
 else
     echo "age not installed: plain create and extract against it left out"
+fi
+# The cipher alone over the tree's bytes: plain writing's share of the cipher's speed is
+# the inverse of this ratio.
+cipherPass=${ZORV_CIPHER_PASS:-$(dirname "$zorv")/../../bench/bench_cipher_pass}
+if [[ -x $cipherPass ]]; then
+    treeBytes=$(find "$name" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+    compare "create (plain) vs the cipher over its bytes" "$mk" "$createP" "$cipherPass $treeBytes"
+else
+    echo "no bench_cipher_pass beside the build (ZORV_CIPHER_PASS): plain create against the cipher left out"
 fi
 if have 7z; then
     compare "create (plain) vs 7z store + AES" "$mk" "$createP" \

@@ -112,6 +112,9 @@ public:
     // full. The next volume is created afresh when createNext is set or it does not
     // exist yet; otherwise it is opened for rewriting in place. Length 0 does nothing.
     VolumeIoResult VolumeWrite(int slot, const void* data, std::size_t length, bool createNext);
+    // The same, saying in reached how many of the bytes are known to be in the archive
+    // when the write fails (all of them when it succeeds).
+    VolumeIoResult VolumeWrite(int slot, const void* data, std::size_t length, bool createNext, std::size_t& reached);
 
     // Reads at the current position, going on into the following volumes.
     VolumeIoResult VolumeRead(int slot, void* data, std::size_t length);

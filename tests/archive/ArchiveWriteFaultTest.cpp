@@ -9,10 +9,11 @@
 namespace zorv::test {
 namespace {
 
-// One file with a comment, written uncompressed unless the case says otherwise. The writes
-// of such an archive, in order: the header space, the record's head, its content with its
-// MAC, the comment, vector and block of name-block copy 1, the same for copy 2, the header.
-// Its queries: the archive's position, then what the open file's facts are.
+// One file of two pieces with a comment, written uncompressed unless the case says
+// otherwise. The writes of such an archive, in order: the header space, the record's head
+// with the first piece, the second piece with the MAC, the comment, vector and block of
+// name-block copy 1, the same for copy 2, the header. Its queries: the archive's position,
+// then what the open file's facts are.
 struct FaultCase {
     const char* name;
     FileOperation operation;
@@ -38,7 +39,7 @@ class ArchiveWriteFaultTest : public ArchiveWriterFixture, public ::testing::Wit
 TEST_P(ArchiveWriteFaultTest, ArchiveIsCompleteOrAbsent)
 {
     const FaultCase& c = GetParam();
-    const Bytes content = RandomBytes(5'000, 4);
+    const Bytes content = RandomBytes(kPieceSize + 5'000, 4);
     const std::string file = makeFile("f.bin", content);
     select({"f.bin"});
     ArchiveWriteRequest wanted = request("arch1.dat");

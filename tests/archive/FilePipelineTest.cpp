@@ -1,4 +1,7 @@
 #include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +220,53 @@ TEST_F(FilePipelineTest, SourceShorterThanItsSizeIsAReadError)
 
 // A write failure anywhere in a record is cut back to the record's start; the archive
 // written afterwards is whole.
+// A write that carries a record's head and stops part of the way (here at a file-size
+// limit, as a full disk stops it) fails the record's start only when the head did not
+// reach the archive whole; once it did, the content failed.
+TEST_F(FilePipelineTest, AWriteThatStopsPartOfTheWayIsToldByWhereItStopped)
+{
+    struct Case {
+        std::int64_t limitAfterStart; // bytes of the record the system lets through
+        std::size_t size;
+        EncryptFileResult expected;
+    };
+    const Case cases[] = {
+        {0, 5'000, EncryptFileResult::RecordStartWriteError},     {23, 5'000, EncryptFileResult::RecordStartWriteError},
+        {24, 5'000, EncryptFileResult::ContentWriteError},        {1'000, 5'000, EncryptFileResult::ContentWriteError},
+        {10, 0, EncryptFileResult::RecordStartWriteError},        {30, 0, EncryptFileResult::ContentWriteError},
+        {300'000, 700'000, EncryptFileResult::ContentWriteError},
+    };
+    // Past the limit a write fails with EFBIG instead of ending the process.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << number);
+        const std::string path = archivePath("L" + std::to_string(number++));
+        m_volumes.shared().compressed = false;
+        ASSERT_EQ(m_volumes.VolumeCreate(kArchiveSlot, path, 100'000'000), VolumeCreateResult::Ok);
+        const std::int64_t start = m_volumes.VolumeTell(kArchiveSlot);
+        const std::string source = m_folder.file("limited.txt");
+        WriteWholeFile(source, TextBytes(c.size));
+        File file;
+        ASSERT_FALSE(file.open(source, OpenMode::Read));
+        rlimit limited = unlimited;
+        limited.rlim_cur = static_cast<rlim_t>(start + c.limitAfterStart);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const EncryptFileResult result =
+            m_pipeline.EncryptFileEntry(file, kArchiveSlot, {static_cast<std::int64_t>(c.size), 32, 0});
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(m_volumes.VolumeTotalLength(kArchiveSlot), start + c.limitAfterStart);
+        m_volumes.VolumeClose(kArchiveSlot);
+    }
+    sigaction(SIGXFSZ, &previous, nullptr);
+}
+
 TEST_F(FilePipelineTest, WriteFailuresAreCutBackToTheLastGoodPosition)
 {
     struct Case {

@@ -7,7 +7,7 @@
 
 namespace zorv {
 
-ContentReadAhead::ContentReadAhead(bool threaded) : m_threaded(threaded), m_slots(kSlotCount)
+ContentReadAhead::ContentReadAhead(bool threaded) : m_threaded(threaded), m_slots(kSlotCount), m_leftOver(kSlotCount)
 {
     for (std::size_t slot = kSlotCount; slot > 0; --slot)
         m_freeSlots.push_back(slot - 1);
@@ -51,8 +51,16 @@ void ContentReadAhead::queue(const SelectionEntry& entry)
         m_jobQueued.notify_one();
 }
 
+void ContentReadAhead::wipeLeftOver(std::size_t slot)
+{
+    if (m_leftOver[slot] > 0)
+        SecureZero(m_slots[slot].get(), m_leftOver[slot]);
+    m_leftOver[slot] = 0;
+}
+
 void ContentReadAhead::gather(Job& job)
 {
+    wipeLeftOver(job.slot);
     // Without its slot's memory the file is only opened; its content is then read at its turn.
     OpenSource(job.source, job.path, m_slots[job.slot].get());
 }
@@ -110,8 +118,8 @@ void ContentReadAhead::waitForFirst(std::unique_lock<std::mutex>& lock)
 void ContentReadAhead::release(Job& job)
 {
     (void)job.source.file.close();
-    if (job.source.roomUsed > 0)
-        SecureZero(m_slots[job.slot].get(), job.source.roomUsed);
+    // A job that never began leaves the slot's earlier left-over to be wiped.
+    m_leftOver[job.slot] = std::max(m_leftOver[job.slot], job.source.roomUsed);
     m_freeSlots.push_back(job.slot);
 }
 
@@ -137,6 +145,8 @@ void ContentReadAhead::clear()
         release(job);
     m_line.clear();
     m_gathered = 0;
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+        wipeLeftOver(slot);
 }
 
 bool ContentReadAhead::holdsNoContent() const

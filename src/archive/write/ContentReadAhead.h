@@ -23,7 +23,8 @@ class SelectionEntry;
 // the cipher and the archive's writes. It does exactly what the caller would do at a
 // file's turn (OpenSource), and the caller reports every outcome at that turn: questions
 // and failures still come in list order. Pieces are held in a fixed number of slots, so
-// memory does not grow with the files; a slot is wiped as its file leaves the line.
+// memory does not grow with the files; what a file left in its slot is wiped before the
+// slot is used again, and every slot when the line is cleared.
 //
 // Without the thread (threaded false) a file is opened and read only when it becomes
 // first in line, on the calling thread: the same steps in the order of a write without
@@ -70,6 +71,7 @@ private:
     void waitForFirst(std::unique_lock<std::mutex>& lock);
     void gather(Job& job);
     void release(Job& job);
+    void wipeLeftOver(std::size_t slot);
 
     static constexpr std::size_t kSlotCount = 16;
     // A sleeping thread is woken for this many files at once (or when the caller waits),
@@ -77,7 +79,10 @@ private:
     static constexpr std::size_t kWakeBatch = kSlotCount / 2;
 
     const bool m_threaded;
-    std::vector<Bytes> m_slots;           // allocated zeroed at first use, kFirstPieceRoom bytes each
+    std::vector<Bytes> m_slots; // allocated zeroed at first use, kFirstPieceRoom bytes each
+    // Bytes at the start of each slot that a file which left the line may have left there:
+    // wiped before the slot is read into again (on the thread), or when the line is cleared.
+    std::vector<std::size_t> m_leftOver;
     std::vector<std::size_t> m_freeSlots; // calling thread only
 
     // The line is changed by the calling thread under m_mutex; the thread reads it under

@@ -60,29 +60,39 @@ EncryptFileResult FilePipeline::EncryptFileEntry(File& source, int slot, const F
 EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileEntryInput& entry,
                                              const FirstPiece& firstPiece, UsedWorkBufferWipe& used)
 {
+    if (firstPiece.readFailed)
+        return EncryptFileResult::SourceReadError;
+    // The head goes out in one write with the first piece (or, for an empty file, with the
+    // MAC): in front of a piece read ahead, in the room kept for it, or at the start of A.
     std::uint8_t* a = m_buffers.a();
-    used.usesA(kRecordHeadSize);
+    const std::size_t firstLength = pieceLength(entry.size);
+    const bool firstAhead = firstLength > 0 && firstPiece.bytes.size() == firstLength;
+    std::uint8_t* head = firstAhead ? firstPiece.bytes.data() - kRecordHeadSize : a;
+    if (!firstAhead)
+        used.usesA(kRecordHeadSize);
     m_crypto.begin(m_crypto.vector.data());
-    std::memcpy(a, m_crypto.vector.data(), kVectorSize);
-    storeI32(a + 16, entry.attributes);
-    storeI32(a + 20, entry.dosDateTime);
-    m_crypto.cipher.ZorvEncryptMac(a + 16, 8);
-    if (m_volumes.VolumeWrite(slot, a, kRecordHeadSize, true) != VolumeIoResult::Ok)
-        return EncryptFileResult::RecordStartWriteError;
+    std::memcpy(head, m_crypto.vector.data(), kVectorSize);
+    storeI32(head + 16, entry.attributes);
+    storeI32(head + 20, entry.dosDateTime);
+    m_crypto.cipher.ZorvEncryptMac(head + 16, 8);
+    // A failed write that carried the head fails the record's start unless the head is
+    // known to have reached the archive whole.
+    std::size_t reached = 0;
+    const auto headWriteFailure = [&] {
+        return reached >= kRecordHeadSize ? EncryptFileResult::ContentWriteError
+                                          : EncryptFileResult::RecordStartWriteError;
+    };
 
-    // The MAC goes out with the last piece: one write where there were two, and the same
-    // result when either part fails.
-    static_assert(kPieceSize + kMacSize <= WorkBuffers::kSize);
+    // The MAC goes out with the last piece.
+    static_assert(kRecordHeadSize + kPieceSize + kMacSize <= WorkBuffers::kSize);
     for (std::int64_t remaining = entry.size; remaining > 0;) {
         const std::size_t n = pieceLength(remaining);
         const bool first = remaining == entry.size;
-        if (first && firstPiece.readFailed)
-            return EncryptFileResult::SourceReadError;
         // A first piece read ahead is encrypted where it lies: its room is wiped with it.
-        std::uint8_t* piece = first && firstPiece.bytes.size() == n ? firstPiece.bytes.data() : a;
-        if (piece == a) {
-            used.usesA(n + kMacSize);
-            if (source.readFully(a, n))
+        std::uint8_t* piece = first && firstAhead ? firstPiece.bytes.data() : a + (first ? kRecordHeadSize : 0);
+        if (!(first && firstAhead)) {
+            used.usesA(static_cast<std::size_t>(piece - a) + n + kMacSize);
+            if (source.readFully(piece, n))
                 return EncryptFileResult::SourceReadError;
         }
         m_crypto.cipher.ZorvEncryptMac(piece, n);
@@ -93,8 +103,10 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
             std::memcpy(piece + n, m_crypto.cipher.MacValue(), kMacSize);
             length += kMacSize;
         }
-        if (m_volumes.VolumeWrite(slot, piece, length, true) != VolumeIoResult::Ok)
-            return EncryptFileResult::ContentWriteError;
+        std::uint8_t* out = first ? piece - kRecordHeadSize : piece;
+        if (m_volumes.VolumeWrite(slot, out, length + static_cast<std::size_t>(piece - out), true, reached) !=
+            VolumeIoResult::Ok)
+            return first ? headWriteFailure() : EncryptFileResult::ContentWriteError;
         m_interaction.ProgressAdd(static_cast<std::int64_t>(n));
         if (breakRequested())
             return EncryptFileResult::Done;
@@ -102,11 +114,12 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
     if (entry.size > 0)
         return EncryptFileResult::Done;
 
-    // An empty file: its MAC alone.
+    // An empty file: its head and its MAC alone.
     m_crypto.cipher.ZorvMacFinal();
-    std::memcpy(a, m_crypto.cipher.MacValue(), kMacSize);
-    if (m_volumes.VolumeWrite(slot, a, kMacSize, true) != VolumeIoResult::Ok)
-        return EncryptFileResult::ContentWriteError;
+    used.usesA(kRecordHeadSize + kMacSize);
+    std::memcpy(a + kRecordHeadSize, m_crypto.cipher.MacValue(), kMacSize);
+    if (m_volumes.VolumeWrite(slot, a, kRecordHeadSize + kMacSize, true, reached) != VolumeIoResult::Ok)
+        return headWriteFailure();
     return EncryptFileResult::Done;
 }
 

@@ -14,12 +14,13 @@ void OpenSource(SourceAhead& source, const std::string& path, std::uint8_t* room
         return;
     const std::size_t length =
         static_cast<std::size_t>(std::min<std::int64_t>(source.facts->size, static_cast<std::int64_t>(kPieceSize)));
-    source.roomUsed = length + kMacSize;
-    if (source.file.readFully(room, length)) {
+    source.roomUsed = kRecordHeadSize + length + kMacSize;
+    std::uint8_t* piece = room + kRecordHeadSize;
+    if (source.file.readFully(piece, length)) {
         source.firstPiece.readFailed = true;
         return;
     }
-    source.firstPiece.bytes = {room, length};
+    source.firstPiece.bytes = {piece, length};
     // A file read whole is not needed open any more; its close is not a write, so its
     // outcome says nothing about the record.
     if (static_cast<std::int64_t>(length) == source.facts->size)

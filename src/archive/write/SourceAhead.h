@@ -14,12 +14,13 @@ namespace zorv {
 
 class SelectionEntry;
 
-// A first piece read ahead and the MAC that may follow it.
-inline constexpr std::size_t kFirstPieceRoom = kPieceSize + kMacSize;
+// A first piece read ahead, the record's head before it and the MAC that may follow it.
+inline constexpr std::size_t kFirstPieceRoom = kRecordHeadSize + kPieceSize + kMacSize;
 
 // The first piece of a file's content, read before the file's turn, and whether that
 // read failed. The record is encrypted from it as if it had been read at that moment,
-// in place: kMacSize bytes of room follow the piece for its MAC.
+// in place: kRecordHeadSize bytes of room precede the piece for the record's head, and
+// kMacSize bytes follow it for its MAC, so that the three go out in one write.
 struct FirstPiece {
     std::span<std::uint8_t> bytes; // empty: nothing was read ahead
     bool readFailed = false;

@@ -132,8 +132,16 @@ VolumeCloseResult VolumeSet::VolumeFinalize(int slot)
 
 VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t length, bool createNext)
 {
+    std::size_t reached = 0;
+    return VolumeWrite(slot, data, length, createNext, reached);
+}
+
+VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t length, bool createNext,
+                                      std::size_t& reached)
+{
     Slot& s = m_slots[slot];
     const auto* bytes = static_cast<const std::uint8_t*>(data);
+    reached = 0;
     while (length > 0) {
         if (!s.file.isOpen())
             return VolumeIoResult::Failed;
@@ -141,12 +149,19 @@ VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t le
         if (!position || *position > s.volumeSize)
             return VolumeIoResult::Failed;
         const std::int64_t room = s.volumeSize - *position;
-        if (static_cast<std::uint64_t>(room) >= length)
-            return s.file.write(bytes, length) ? VolumeIoResult::Failed : VolumeIoResult::Ok;
-        if (room > 0 && s.file.write(bytes, static_cast<std::size_t>(room)))
+        const std::size_t part = static_cast<std::uint64_t>(room) >= length ? length : static_cast<std::size_t>(room);
+        if (part > 0 && s.file.write(bytes, part)) {
+            // A write that failed part of the way may still have moved the position.
+            const Result<std::int64_t> after = s.file.tell();
+            if (after && *after > *position)
+                reached += static_cast<std::size_t>(std::min<std::int64_t>(*after - *position, room));
             return VolumeIoResult::Failed;
-        bytes += room;
-        length -= static_cast<std::size_t>(room);
+        }
+        reached += part;
+        bytes += part;
+        length -= part;
+        if (length == 0)
+            return VolumeIoResult::Ok;
         (void)s.file.close();
         if (s.currentVolume == std::numeric_limits<std::int32_t>::max())
             return VolumeIoResult::Failed;

@@ -1,0 +1,2 @@
+add_executable(bench_cipher_pass ${CMAKE_CURRENT_SOURCE_DIR}/cipher_pass.cpp)
+target_link_libraries(bench_cipher_pass PRIVATE zorv_settings zorv_cipher)
