@@ -109,10 +109,60 @@ VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
     return VolumeOpenResult::ReadAndMacError;
 }
 
+VolumeIoResult VolumeSet::writeVolumes(Slot& s, const std::uint8_t* bytes, std::size_t length, bool createNext,
+                                       std::size_t& reached)
+{
+    reached = 0;
+    while (length > 0) {
+        if (!s.file.isOpen())
+            return VolumeIoResult::Failed;
+        const Result<std::int64_t> position = s.file.tell();
+        if (!position || *position > s.volumeSize)
+            return VolumeIoResult::Failed;
+        const std::int64_t room = s.volumeSize - *position;
+        const std::size_t part = static_cast<std::uint64_t>(room) >= length ? length : static_cast<std::size_t>(room);
+        if (part > 0 && s.file.write(bytes, part)) {
+            // A write that failed part of the way may still have moved the position.
+            const Result<std::int64_t> after = s.file.tell();
+            if (after && *after > *position)
+                reached += static_cast<std::size_t>(std::min<std::int64_t>(*after - *position, room));
+            return VolumeIoResult::Failed;
+        }
+        reached += part;
+        bytes += part;
+        length -= part;
+        if (length == 0)
+            return VolumeIoResult::Ok;
+        (void)s.file.close();
+        if (s.currentVolume == std::numeric_limits<std::int32_t>::max())
+            return VolumeIoResult::Failed;
+        ++s.currentVolume;
+        const bool isNew = s.currentVolume >= s.volumeCount;
+        if (!openVolume(s, s.currentVolume, createNext || isNew ? OpenMode::CreateTruncate : OpenMode::ReadWrite))
+            return VolumeIoResult::Failed;
+        if (isNew)
+            s.volumeCount = s.currentVolume + 1;
+    }
+    return VolumeIoResult::Ok;
+}
+
+bool VolumeSet::settle(Slot& s)
+{
+    if (s.gatherFailed)
+        return false;
+    if (s.gathered.empty())
+        return true;
+    std::size_t reached = 0;
+    s.gatherFailed = writeVolumes(s, s.gathered.data(), s.gathered.size(), true, reached) != VolumeIoResult::Ok;
+    s.gathered.clear();
+    return !s.gatherFailed;
+}
+
 VolumeCloseResult VolumeSet::VolumeClose(int slot)
 {
     Slot& s = m_slots[slot];
-    const bool closed = !s.file.isOpen() || !s.file.close();
+    const bool settled = settle(s);
+    const bool closed = (!s.file.isOpen() || !s.file.close()) && settled;
     s.currentVolume = -1;
     return closed ? VolumeCloseResult::Ok : VolumeCloseResult::CloseFailed;
 }
@@ -120,6 +170,8 @@ VolumeCloseResult VolumeSet::VolumeClose(int slot)
 VolumeIoResult VolumeSet::VolumeRead(int slot, void* data, std::size_t length)
 {
     Slot& s = m_slots[slot];
+    if (!settle(s))
+        return VolumeIoResult::Failed;
     auto* bytes = static_cast<std::uint8_t*>(data);
     while (length > 0) {
         if (!s.file.isOpen())
@@ -148,20 +200,20 @@ VolumeIoResult VolumeSet::VolumeRead(int slot, void* data, std::size_t length)
 std::int64_t VolumeSet::VolumeTell(int slot)
 {
     Slot& s = m_slots[slot];
-    if (s.currentVolume < 0 || !s.file.isOpen())
+    if (s.currentVolume < 0 || !s.file.isOpen() || s.gatherFailed)
         return -1;
     const Result<std::int64_t> position = s.file.tell();
     std::int64_t base = 0;
     if (!position || !multiplyFits(s.currentVolume, s.volumeSize, base) ||
-        *position > std::numeric_limits<std::int64_t>::max() - base)
+        *position > std::numeric_limits<std::int64_t>::max() - base - static_cast<std::int64_t>(s.gathered.size()))
         return -1;
-    return base + *position;
+    return base + *position + static_cast<std::int64_t>(s.gathered.size());
 }
 
 VolumeSeekResult VolumeSet::VolumeSeek(int slot, bool forWriting, std::int64_t offset)
 {
     Slot& s = m_slots[slot];
-    if (s.currentVolume < 0 || offset < 0 || s.volumeSize <= 0)
+    if (s.currentVolume < 0 || offset < 0 || s.volumeSize <= 0 || !settle(s))
         return VolumeSeekResult::Failed;
     // A slot whose volume could not be opened (a failed crossing) still knows where it
     // stands; it reopens below instead of failing for good.
@@ -196,7 +248,7 @@ VolumeSeekResult VolumeSet::VolumeSeek(int slot, bool forWriting, std::int64_t o
 std::int64_t VolumeSet::VolumeTotalLength(int slot)
 {
     Slot& s = m_slots[slot];
-    if (s.volumeCount < 1)
+    if (s.volumeCount < 1 || !settle(s))
         return -1;
     std::int64_t base = 0;
     if (!multiplyFits(s.volumeCount - 1, s.volumeSize, base))

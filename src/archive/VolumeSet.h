@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "archive/ArchiveCrypto.h"
 #include "archive/StubSource.h"
@@ -116,6 +117,18 @@ public:
     // when the write fails (all of them when it succeeds).
     VolumeIoResult VolumeWrite(int slot, const void* data, std::size_t length, bool createNext, std::size_t& reached);
 
+    // Write-behind for a slot written in many small pieces: with a capacity, writes are
+    // gathered in memory and reach the volumes together, when VolumeFlush is called, when
+    // a write would not fit, or before any other operation on the slot. A gathered write
+    // that fails is seen only then: it fails that operation, and every operation on the
+    // slot after it fails too, until gathering is turned off; the caller then goes back to
+    // where its bytes were last known to be written and writes them again. Capacity 0
+    // turns gathering off and drops what is gathered. VolumeTell counts gathered bytes.
+    void VolumeGather(int slot, std::size_t capacity);
+    VolumeIoResult VolumeFlush(int slot);
+    std::size_t VolumeGathered(int slot) const { return m_slots[slot].gathered.size(); }
+    bool VolumeGatherFailed(int slot) const { return m_slots[slot].gatherFailed; }
+
     // Reads at the current position, going on into the following volumes.
     VolumeIoResult VolumeRead(int slot, void* data, std::size_t length);
 
@@ -154,6 +167,11 @@ private:
         std::int32_t currentVolume = -1;
         std::int32_t volumeCount = 0;
         std::int64_t volumeSize = 0;
+        // Write-behind (VolumeGather): the bytes not written yet, and whether writing
+        // gathered bytes failed.
+        std::vector<std::uint8_t> gathered;
+        std::size_t gatherCapacity = 0;
+        bool gatherFailed = false;
     };
 
     std::int64_t headerStart(bool selfDecrypting) const { return selfDecrypting ? kStubLength : 0; }
@@ -162,6 +180,11 @@ private:
     static void clearProtection(const std::string& path);
     bool copyStub(File& target);
     bool openVolume(Slot& slot, std::int64_t index, OpenMode mode);
+    // Writes at the current position across volumes (see VolumeWrite).
+    VolumeIoResult writeVolumes(Slot& s, const std::uint8_t* bytes, std::size_t length, bool createNext,
+                                std::size_t& reached);
+    // Writes what is gathered; false when that failed, now or before.
+    bool settle(Slot& s);
 
     ArchiveCrypto m_crypto;
     WorkBuffers& m_buffers;

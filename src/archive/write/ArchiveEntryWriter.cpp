@@ -7,6 +7,7 @@
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
 #include "platform/DosDateTime.h"
+#include "platform/FaultInjection.h"
 #include "platform/File.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileFacts.h"
@@ -70,27 +71,130 @@ ArchiveEntryWriter::ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipelin
 
 bool ArchiveEntryWriter::WriteEntries(EntryList& list)
 {
-    m_readAhead.setCompressed(m_volumes.shared().compressed);
+    const bool compressed = m_volumes.shared().compressed;
+    m_readAhead.setCompressed(compressed);
     const ReadAheadDrop dropAtEnd(m_readAhead);
-    for (SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
+    if (!compressed && !m_run.update && !fileOperationsWatched())
+        startGathering(list.head());
+    SelectionEntry* entry = list.head();
+    for (;;) {
+        if (m_gathering && (entry == nullptr || m_volumes.VolumeGathered(kArchiveSlot) >= kCheckpointAfter))
+            (void)checkpointAt(entry);
+        if (!m_gatherFailed && entry == nullptr)
+            break;
         Step step = Step::Done;
-        if (isFileKind(entry->kind())) {
-            const std::uint8_t state = entry->state();
-            if (state == kStateOverwrite || state == kStateSelected)
-                step = encryptFromDisk(*entry);
-            else if (m_run.update && state == kStateNone)
-                step = copyFromOldArchive(*entry);
-        } else if (isFolderKind(entry->kind())) {
-            step = writeFolder(*entry);
+        if (!m_gatherFailed) {
+            if (m_gathering)
+                m_sinceCheckpoint.push_back(
+                    {entry, entry->dataPosition(), entry->size(), entry->state(), entry->pendingScan()});
+            step = writeEntry(*entry);
         }
-        if (step == Step::Abort)
+        if (m_gatherFailed) {
+            if (!writeAgainFromCheckpoint())
+                return false;
+            entry = m_checkpoint.entry;
+            continue;
+        }
+        if (step == Step::Abort) {
+            stopGathering();
             return false;
+        }
+        entry = entry->next();
     }
+    stopGathering();
     return true;
+}
+
+ArchiveEntryWriter::Step ArchiveEntryWriter::writeEntry(SelectionEntry& entry)
+{
+    if (isFileKind(entry.kind())) {
+        const std::uint8_t state = entry.state();
+        if (state == kStateOverwrite || state == kStateSelected)
+            return encryptFromDisk(entry);
+        if (m_run.update && state == kStateNone)
+            return copyFromOldArchive(entry);
+        return Step::Done;
+    }
+    if (isFolderKind(entry.kind()))
+        return writeFolder(entry);
+    return Step::Done;
+}
+
+void ArchiveEntryWriter::startGathering(SelectionEntry* first)
+{
+    const std::int64_t position = m_volumes.VolumeTell(kArchiveSlot);
+    if (position < 0)
+        return;
+    m_volumes.VolumeGather(kArchiveSlot, kGatherCapacity);
+    m_gathering = true;
+    m_gatherFailed = false;
+    m_checkpoint = {first, position, m_interaction.Progress().done()};
+    m_sinceCheckpoint.clear();
+}
+
+void ArchiveEntryWriter::stopGathering()
+{
+    if (!m_gathering)
+        return;
+    m_volumes.VolumeGather(kArchiveSlot, 0);
+    m_gathering = false;
+    m_sinceCheckpoint.clear();
+}
+
+bool ArchiveEntryWriter::checkpointAt(SelectionEntry* entry)
+{
+    if (m_volumes.VolumeFlush(kArchiveSlot) != VolumeIoResult::Ok) {
+        m_gatherFailed = true;
+        return false;
+    }
+    const std::int64_t position = m_volumes.VolumeTell(kArchiveSlot);
+    if (position < 0) {
+        // Everything is written; without a place to come back to, the rest is written
+        // one write at a time.
+        stopGathering();
+        return true;
+    }
+    m_checkpoint = {entry, position, m_interaction.Progress().done()};
+    m_sinceCheckpoint.clear();
+    return true;
+}
+
+bool ArchiveEntryWriter::settleBeforeAsking()
+{
+    if (!m_gathering)
+        return true;
+    if (m_gatherFailed || m_volumes.VolumeFlush(kArchiveSlot) != VolumeIoResult::Ok) {
+        m_gatherFailed = true;
+        return false;
+    }
+    stopGathering();
+    return true;
+}
+
+bool ArchiveEntryWriter::writeAgainFromCheckpoint()
+{
+    for (auto before = m_sinceCheckpoint.rbegin(); before != m_sinceCheckpoint.rend(); ++before) {
+        before->entry->setDataPosition(before->dataPosition);
+        before->entry->setSize(before->size);
+        before->entry->setState(before->state);
+        before->entry->setPendingScan(before->pendingScan);
+    }
+    stopGathering();
+    m_gatherFailed = false;
+    // Whatever the unwinding did to the run's outcome was not the user's doing.
+    m_run.breakButton = false;
+    m_interaction.ProgressSet(m_checkpoint.progress);
+    m_readAhead.drop();
+    if (cutBack(m_checkpoint.position, false))
+        return true;
+    m_run.breakButton = true;
+    return false;
 }
 
 int ArchiveEntryWriter::askSkip(const std::string& text, int buttons, SkipKind kind, bool silenceable)
 {
+    if (!settleBeforeAsking())
+        return kButtonBreak;
     if (silenceable && m_run.skipsSilently(kind))
         return kButtonYes;
     const int answer = m_interaction.ShowMessageBox(text, buttons, MessageKind::Error);
@@ -103,6 +207,8 @@ int ArchiveEntryWriter::askSkip(const std::string& text, int buttons, SkipKind k
 
 bool ArchiveEntryWriter::retryOrBreak(const std::string& text)
 {
+    if (!settleBeforeAsking())
+        return false;
     if (m_interaction.ShowMessageBox(text, kButtonRetry | kButtonBreak, MessageKind::Error) == kButtonRetry)
         return true;
     m_run.errors = true;

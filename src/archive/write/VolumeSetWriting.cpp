@@ -84,6 +84,8 @@ VolumeCloseResult VolumeSet::VolumeFinalize(int slot)
 {
     Slot& s = m_slots[slot];
     WorkBufferWipe wipe(m_buffers);
+    if (!settle(s))
+        return VolumeCloseResult::HeaderWriteFailed;
     VolumeCloseResult result = VolumeCloseResult::Ok;
     bool positioned = true;
     if (s.currentVolume != 0 || !s.file.isOpen()) {
@@ -142,43 +144,41 @@ VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t le
     Slot& s = m_slots[slot];
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     reached = 0;
-    while (length > 0) {
-        if (!s.file.isOpen())
-            return VolumeIoResult::Failed;
-        const Result<std::int64_t> position = s.file.tell();
-        if (!position || *position > s.volumeSize)
-            return VolumeIoResult::Failed;
-        const std::int64_t room = s.volumeSize - *position;
-        const std::size_t part = static_cast<std::uint64_t>(room) >= length ? length : static_cast<std::size_t>(room);
-        if (part > 0 && s.file.write(bytes, part)) {
-            // A write that failed part of the way may still have moved the position.
-            const Result<std::int64_t> after = s.file.tell();
-            if (after && *after > *position)
-                reached += static_cast<std::size_t>(std::min<std::int64_t>(*after - *position, room));
-            return VolumeIoResult::Failed;
-        }
-        reached += part;
-        bytes += part;
-        length -= part;
-        if (length == 0)
-            return VolumeIoResult::Ok;
-        (void)s.file.close();
-        if (s.currentVolume == std::numeric_limits<std::int32_t>::max())
-            return VolumeIoResult::Failed;
-        ++s.currentVolume;
-        const bool isNew = s.currentVolume >= s.volumeCount;
-        if (!openVolume(s, s.currentVolume, createNext || isNew ? OpenMode::CreateTruncate : OpenMode::ReadWrite))
-            return VolumeIoResult::Failed;
-        if (isNew)
-            s.volumeCount = s.currentVolume + 1;
-    }
+    if (s.gatherCapacity == 0)
+        return writeVolumes(s, bytes, length, createNext, reached);
+    // Gathered bytes go out as a write that creates the next volume afresh; a write over
+    // bytes already written (createNext false), or one too long to gather, is made at
+    // once, after what is gathered.
+    const bool gather = createNext && length <= s.gatherCapacity;
+    if ((!gather || s.gathered.size() + length > s.gatherCapacity) && !settle(s))
+        return VolumeIoResult::Failed;
+    if (!gather)
+        return writeVolumes(s, bytes, length, createNext, reached);
+    s.gathered.insert(s.gathered.end(), bytes, bytes + length);
+    reached = length;
     return VolumeIoResult::Ok;
+}
+
+void VolumeSet::VolumeGather(int slot, std::size_t capacity)
+{
+    Slot& s = m_slots[slot];
+    s.gathered.clear();
+    s.gatherFailed = false;
+    s.gatherCapacity = capacity;
+    s.gathered.reserve(capacity);
+    if (capacity == 0)
+        s.gathered.shrink_to_fit();
+}
+
+VolumeIoResult VolumeSet::VolumeFlush(int slot)
+{
+    return settle(m_slots[slot]) ? VolumeIoResult::Ok : VolumeIoResult::Failed;
 }
 
 VolumeTruncateResult VolumeSet::VolumeTruncate(int slot)
 {
     Slot& s = m_slots[slot];
-    if (!s.file.isOpen() || s.file.truncate())
+    if (!settle(s) || !s.file.isOpen() || s.file.truncate())
         return VolumeTruncateResult::EndNotSet;
     for (std::int32_t n = s.currentVolume + 1; n < s.volumeCount; ++n) {
         const std::string name = VolumeName(s.baseName, n);

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "ArchiveWriterFixture.h"
+#include "platform/FaultInjection.h"
+#include "platform/FileSystem.h"
+
+namespace zorv::test {
+namespace {
+
+// A plain write gathers the records of many files into few writes. Where the archive stops
+// growing (here at a file-size limit, as on a full disk), the question names the file whose
+// record met the limit and says whether its record could even start, exactly as writing
+// one record at a time does; after Retry everything is in the archive.
+class GatheredWritesTest : public ArchiveWriterFixture {
+protected:
+    GatheredWritesTest()
+    {
+        // Past the limit a write fails with EFBIG instead of ending the process.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &m_previousSignal);
+        getrlimit(RLIMIT_FSIZE, &m_unlimited);
+        for (int i = 0; i < 40; ++i) {
+            m_names.push_back("f" + std::to_string(100 + i) + ".txt");
+            m_contents.push_back(TextBytes(40'000 + 997 * static_cast<std::size_t>(i)));
+            makeFile(m_names.back(), m_contents.back());
+        }
+    }
+    ~GatheredWritesTest() override
+    {
+        setrlimit(RLIMIT_FSIZE, &m_unlimited);
+        sigaction(SIGXFSZ, &m_previousSignal, nullptr);
+    }
+
+    struct Run {
+        ArchiveWriteEnd end = ArchiveWriteEnd::Aborted;
+        std::vector<std::string> messages;
+        std::vector<std::int64_t> recordStarts;
+        std::vector<std::int16_t> scanMarks;
+    };
+
+    // Writes every file; with limit >= 0 the archive cannot grow past it until the first
+    // question, which is given the answer once the limit is lifted.
+    Run write(bool oneAtATime, std::int64_t limit, const std::string& name, int answer = kButtonRetry)
+    {
+        m_list.ChainClear();
+        select(m_names);
+        m_port.onQuestion = [this](const std::string&) { setrlimit(RLIMIT_FSIZE, &m_unlimited); };
+        if (limit >= 0)
+            m_port.expectQuestion("", answer);
+        const std::size_t before = messageTexts().size();
+        // Counting file operations makes every write go out on its own.
+        std::optional<FaultGuard> counting;
+        if (oneAtATime)
+            counting.emplace();
+        if (limit >= 0) {
+            rlimit limited = m_unlimited;
+            limited.rlim_cur = static_cast<rlim_t>(limit);
+            EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        Run run;
+        run.end = create(request(name)).end;
+        setrlimit(RLIMIT_FSIZE, &m_unlimited);
+        const std::vector<std::string> texts = messageTexts();
+        run.messages.assign(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end());
+        for (const SelectionEntry* entry = m_list.head(); entry != nullptr; entry = entry->next()) {
+            if (isFileKind(entry->kind())) {
+                run.recordStarts.push_back(entry->dataPosition());
+                run.scanMarks.push_back(entry->pendingScan());
+            }
+        }
+        return run;
+    }
+
+    void expectEveryFile(const std::string& name)
+    {
+        const std::string out = extractAll(m_folder.file(name));
+        ASSERT_FALSE(out.empty());
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            EXPECT_TRUE(ReadWholeFile(out + "/" + m_names[i]) == m_contents[i]) << m_names[i];
+    }
+
+    std::vector<std::string> m_names;
+    std::vector<Bytes> m_contents;
+    rlimit m_unlimited{};
+    struct sigaction m_previousSignal {};
+};
+
+TEST_F(GatheredWritesTest, AFailureIsAskedAboutAtTheFileItBelongsTo)
+{
+    const Run clean = write(false, -1, "clean.dat");
+    ASSERT_EQ(clean.end, ArchiveWriteEnd::Finished);
+    expectEveryFile("clean.dat");
+
+    struct Case {
+        std::size_t file;
+        std::int64_t intoRecord;
+        const char* question;
+    };
+    // Files 3 and 5 lie before the first point where gathered bytes are written; 30 lies
+    // after it, so the writing goes back only that far.
+    const Case cases[] = {
+        {3, 10, ". Encryption cannot proceed"},
+        {5, 30'000, ". There may be little free disk space. Skip this file?"},
+        {30, 24, ". There may be little free disk space. Skip this file?"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(m_names[c.file]);
+        const std::int64_t limit = clean.recordStarts[c.file] + c.intoRecord;
+        const std::string expected = "No accesss in writing encrypted version of file " + source(m_names[c.file]) +
+                                     " to archive " + m_folder.file("g" + std::to_string(number) + ".dat") + c.question;
+        const Run gathered = write(false, limit, "g" + std::to_string(number) + ".dat");
+        EXPECT_EQ(gathered.end, ArchiveWriteEnd::Finished);
+        ASSERT_FALSE(gathered.messages.empty());
+        EXPECT_EQ(gathered.messages.front(), expected);
+        EXPECT_EQ(gathered.recordStarts, clean.recordStarts);
+        expectEveryFile("g" + std::to_string(number) + ".dat");
+
+        const Run single = write(true, limit, "s" + std::to_string(number) + ".dat");
+        ASSERT_FALSE(single.messages.empty());
+        EXPECT_EQ(single.messages.front(), "No accesss in writing encrypted version of file " +
+                                               source(m_names[c.file]) + " to archive " +
+                                               m_folder.file("s" + std::to_string(number) + ".dat") + c.question);
+        ++number;
+    }
+}
+
+// A file skipped after its gathered record failed is left out and not marked as encrypted,
+// so that wiping after encryption leaves it alone.
+TEST_F(GatheredWritesTest, ASkippedFileIsNeitherInTheArchiveNorMarkedEncrypted)
+{
+    const Run clean = write(false, -1, "clean.dat");
+    ASSERT_EQ(clean.end, ArchiveWriteEnd::Finished);
+    const std::size_t skipped = 7;
+    const Run run = write(false, clean.recordStarts[skipped] + 5'000, "skip.dat", kButtonYes);
+    EXPECT_EQ(run.end, ArchiveWriteEnd::FinishedWithErrors);
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        SCOPED_TRACE(m_names[i]);
+        EXPECT_EQ(run.scanMarks[i] == kScanEncrypted, i != skipped);
+    }
+    const std::string out = extractAll(m_folder.file("skip.dat"));
+    ASSERT_FALSE(out.empty());
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        SCOPED_TRACE(m_names[i]);
+        EXPECT_EQ(pathExists(out + "/" + m_names[i]), i != skipped);
+    }
+}
+
+} // namespace
+} // namespace zorv::test
