@@ -221,6 +221,31 @@ INSTANTIATE_TEST_SUITE_P(CompressedOrPlain, ReadingAheadTest, ::testing::Bool(),
                              return info.param ? "Compressed" : "Plain";
                          });
 
+// Each folder's record carries that folder's own time, whether its facts were read ahead
+// (plain writing) or at its turn.
+TEST_P(ReadingAheadTest, FolderRecordsCarryEachFoldersOwnTime)
+{
+    const std::vector<std::string> folders = {"a", "a/b", "a/b/c", "d", "d/e"};
+    for (const std::string& folder : folders) {
+        makeFolder(folder);
+        makeFile(folder + "/x.txt", TextBytes(3'000 + folder.size()));
+    }
+    std::int32_t time = kFileTime;
+    for (const std::string& folder : folders) {
+        time += 1 << 16; // a day later each
+        EXPECT_FALSE(setDosDateTime(source(folder), time));
+    }
+    select({"a/", "d/"});
+    ArchiveWriteRequest wanted = request("folders.dat");
+    wanted.compress = GetParam();
+    ASSERT_EQ(create(wanted).end, ArchiveWriteEnd::Finished);
+    const std::string out = extractAll(wanted.archiveName);
+    ASSERT_FALSE(out.empty());
+    for (const std::string& folder : folders) {
+        EXPECT_EQ(readDosDateTime(out + "/" + folder).valueOr(0), readDosDateTime(source(folder)).valueOr(1)) << folder;
+    }
+}
+
 TEST_F(ArchiveCreateTest, FileReplacedByItsFolderIsStoredOnce)
 {
     m_a = RandomBytes(3'000, 3);

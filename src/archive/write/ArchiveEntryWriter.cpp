@@ -53,13 +53,6 @@ private:
     FileReadAhead& m_readAhead;
 };
 
-std::string withoutTrailingSeparator(const std::string& path)
-{
-    if (path.size() > 1 && path.back() == '/')
-        return path.substr(0, path.size() - 1);
-    return path;
-}
-
 } // namespace
 
 ArchiveEntryWriter::ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipeline, Interaction& interaction,
@@ -72,7 +65,7 @@ ArchiveEntryWriter::ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipelin
 bool ArchiveEntryWriter::WriteEntries(EntryList& list)
 {
     const bool compressed = m_volumes.shared().compressed;
-    m_readAhead.setCompressed(compressed);
+    m_readAhead.setCompressed(compressed, !m_run.update);
     const ReadAheadDrop dropAtEnd(m_readAhead);
     if (!compressed && !m_run.update && !fileOperationsWatched())
         startGathering(list.head());
@@ -432,7 +425,7 @@ ArchiveEntryWriter::Step ArchiveEntryWriter::writeFreshFolder(SelectionEntry& en
     std::int32_t attributes = -1;
     std::int32_t dosDateTime = kNoDosDateTime;
     if (!updateWording) {
-        const Result<FileFacts> facts = readFileFacts(withoutTrailingSeparator(entry.path()));
+        const Result<FileFacts> facts = m_readAhead.folderFacts(entry);
         if (facts) {
             attributes = facts->attributes;
             dosDateTime = facts->dosDateTime;

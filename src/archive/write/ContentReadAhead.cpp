@@ -41,6 +41,7 @@ void ContentReadAhead::queue(const SelectionEntry& entry)
         job.source.entry = &entry;
         job.path = entry.path();
         job.slot = slot;
+        job.folder = isFolderKind(entry.kind());
         wake = m_workerWaits && m_line.size() - m_gathered >= kWakeBatch;
     }
     if (!m_threaded)
@@ -61,6 +62,10 @@ void ContentReadAhead::wipeLeftOver(std::size_t slot)
 void ContentReadAhead::gather(Job& job)
 {
     wipeLeftOver(job.slot);
+    if (job.folder) {
+        ReadFolderFacts(job.source, job.path);
+        return;
+    }
     // Without its slot's memory the file is only opened; its content is then read at its turn.
     OpenSource(job.source, job.path, m_slots[job.slot].get());
 }

@@ -18,7 +18,8 @@ namespace zorv {
 class SelectionEntry;
 
 // The read-ahead of a plain write. A thread of its own opens the next files in line,
-// reads their facts and their first piece (the whole of most files) while the calling
+// reads their facts and their first piece (the whole of most files), and the facts of
+// the folders among them, while the calling
 // thread encrypts and writes the current one, so that the cipher's thread is left with
 // the cipher and the archive's writes. It does exactly what the caller would do at a
 // file's turn (OpenSource), and the caller reports every outcome at that turn: questions
@@ -43,7 +44,8 @@ public:
     const SelectionEntry* last() const { return m_line.empty() ? nullptr : m_line.back().source.entry; }
     const SelectionEntry* first() const { return m_line.empty() ? nullptr : m_line.front().source.entry; }
 
-    // Puts the entry's file at the end of the line; not when full().
+    // Puts the entry's file at the end of the line; not when full(). A folder in line has
+    // only its facts read (ReadFolderFacts).
     void queue(const SelectionEntry& entry);
     // The first file in line, once it has been opened and read.
     SourceAhead& front();
@@ -64,6 +66,7 @@ private:
         SourceAhead source;
         std::string path;
         std::size_t slot = 0;
+        bool folder = false;
     };
 
     void workerLoop();
@@ -76,7 +79,7 @@ private:
     static constexpr std::size_t kSlotCount = 16;
     // A sleeping thread is woken for this many files at once (or when the caller waits),
     // not for each: a wake-up costs about as much as opening a small file.
-    static constexpr std::size_t kWakeBatch = kSlotCount / 2;
+    static constexpr std::size_t kWakeBatch = kSlotCount * 3 / 4;
 
     const bool m_threaded;
     std::vector<Bytes> m_slots; // allocated zeroed at first use, kFirstPieceRoom bytes each

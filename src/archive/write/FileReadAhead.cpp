@@ -1,5 +1,6 @@
 #include "archive/write/FileReadAhead.h"
 
+#include "archive/write/NameRecordSource.h"
 #include "archive/write/ParallelCompression.h"
 #include "list/SelectionEntry.h"
 #include "platform/FaultInjection.h"
@@ -13,12 +14,18 @@ bool isEncryptedFromDisk(const SelectionEntry& entry)
     return isFileKind(entry.kind()) && (entry.state() == kStateOverwrite || entry.state() == kStateSelected);
 }
 
+bool getsFreshFolderRecord(const SelectionEntry& entry)
+{
+    return isFolderKind(entry.kind()) && IsWrittenEntry(entry);
+}
+
 } // namespace
 
-void FileReadAhead::setCompressed(bool compressed)
+void FileReadAhead::setCompressed(bool compressed, bool foldersAhead)
 {
     drop();
     m_compressed = compressed;
+    m_foldersAhead = foldersAhead && !compressed;
     m_content.reset();
     if (!compressed)
         m_content = std::make_unique<ContentReadAhead>(!fileOperationsWatched());
@@ -59,6 +66,19 @@ FileReadAhead::Ahead& FileReadAhead::openAtTurn(const SelectionEntry& entry)
     return ahead;
 }
 
+Result<FileFacts> FileReadAhead::folderFacts(const SelectionEntry& folder)
+{
+    if (!m_foldersAhead) {
+        SourceAhead now;
+        ReadFolderFacts(now, folder.path());
+        return now.facts;
+    }
+    const Result<FileFacts> facts = take(folder)->facts;
+    extend();
+    finish();
+    return facts;
+}
+
 void FileReadAhead::extend()
 {
     if (m_content)
@@ -73,7 +93,7 @@ void FileReadAhead::extendPlain()
     if (last == nullptr)
         return;
     for (const SelectionEntry* entry = last->next(); entry != nullptr && !m_content->full(); entry = entry->next()) {
-        if (isEncryptedFromDisk(*entry))
+        if (isEncryptedFromDisk(*entry) || (m_foldersAhead && getsFreshFolderRecord(*entry)))
             m_content->queue(*entry);
     }
 }

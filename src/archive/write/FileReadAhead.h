@@ -33,8 +33,9 @@ public:
     FileReadAhead& operator=(const FileReadAhead&) = delete;
 
     // Chooses the read-ahead of the next write. A plain write reads on a thread of its own
-    // unless file operations are counted for fault injection.
-    void setCompressed(bool compressed);
+    // unless file operations are counted for fault injection; with foldersAhead the facts
+    // of the folders that get a fresh record are read ahead too.
+    void setCompressed(bool compressed, bool foldersAhead);
 
     // The entry's file when it is first in line; otherwise null, and everything read
     // ahead is dropped. A plain write always has the file: when it is not in line, the
@@ -42,6 +43,8 @@ public:
     Ahead* take(const SelectionEntry& entry);
     // Opens the entry's file at its turn and puts it first in line (nothing is ahead).
     Ahead& openAtTurn(const SelectionEntry& entry);
+    // A folder's facts at its turn: from the line in a plain write, else read now.
+    Result<FileFacts> folderFacts(const SelectionEntry& folder);
     // Opens and queues the files of the entries after the last one in line.
     void extend();
     // Closes the file first in line, after its turn.
@@ -58,6 +61,7 @@ private:
 
     ParallelCompression& m_compression;
     bool m_compressed = false;
+    bool m_foldersAhead = false;
     // Plain writing's line; compressed writing keeps its own below.
     std::unique_ptr<ContentReadAhead> m_content;
     // References stay valid as files are added at the back and taken off the front.

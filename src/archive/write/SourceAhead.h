@@ -37,6 +37,9 @@ struct SourceAhead {
     std::size_t roomUsed = 0; // bytes of the room that may hold content or its ciphertext
 };
 
+// A folder's facts, by its path (a trailing separator is left out).
+void ReadFolderFacts(SourceAhead& source, const std::string& path);
+
 // Opens the file at path and reads its facts; with room (kFirstPieceRoom bytes), also reads
 // its first piece into it and closes a file that piece holds entirely.
 void OpenSource(SourceAhead& source, const std::string& path, std::uint8_t* room);
