@@ -45,7 +45,8 @@ unsigned RecordReadAhead::defaultWorkerCount()
 }
 
 RecordReadAhead::RecordReadAhead(VolumeSet& volumes, int slot, ArchiveCrypto crypto, WorkBuffers& buffers)
-    : m_volumes(volumes), m_slot(slot), m_crypto(crypto), m_buffers(buffers), m_workerCount(defaultWorkerCount())
+    : m_volumes(volumes), m_slot(slot), m_crypto(crypto), m_buffers(buffers), m_workerCount(defaultWorkerCount()),
+      m_chunks(volumes, slot)
 {
 }
 
@@ -64,6 +65,7 @@ void RecordReadAhead::begin(std::vector<RecordPlace> places, bool compressed, bo
     if (m_places.empty())
         return;
     m_keyed.ZorvKsa(m_crypto.key.data(), static_cast<unsigned>(m_crypto.key.size()), false);
+    m_chunks.begin();
     // Without workers the caller decrypts each record at its turn; with them, enough
     // records ahead that a batch keeps each worker busy while the caller writes files.
     const std::size_t depth = m_workerCount == 0 ? 1 : std::max(kMostRecordsAhead, 2 * std::size_t{m_workerCount} + 1);
@@ -88,6 +90,7 @@ void RecordReadAhead::end()
     m_places.clear();
     m_nextRead = 0;
     m_keyed.ZorvWipe();
+    m_chunks.end();
 }
 
 void RecordReadAhead::stopWorkers()
@@ -212,22 +215,20 @@ bool RecordReadAhead::readRaw(Job& job, const RecordPlace& place)
 {
     if (place.size < 0 || static_cast<std::uint64_t>(place.size) > kLargestContent)
         return false;
-    if (m_volumes.VolumeSeek(m_slot, false, place.position) != VolumeSeekResult::Ok)
-        return false;
     if (!m_compressed) {
         job.raw.resize(static_cast<std::size_t>(place.size) + kUncompressedRecordOverhead);
-        return m_volumes.VolumeRead(m_slot, job.raw.data(), job.raw.size()) == VolumeIoResult::Ok;
+        return m_chunks.read(place.position, job.raw.data(), job.raw.size());
     }
     // Bounded by the next record: read whole, the length unit is a worker's to check.
     const std::int64_t bound = place.end - place.position;
     if (bound > 0 && static_cast<std::uint64_t>(bound) <= kLargestRecord) {
         job.bodyLength = 0;
         job.raw.resize(static_cast<std::size_t>(bound));
-        return m_volumes.VolumeRead(m_slot, job.raw.data(), job.raw.size()) == VolumeIoResult::Ok;
+        return m_chunks.read(place.position, job.raw.data(), job.raw.size());
     }
     // The length unit says how long the record is.
     std::array<std::uint8_t, kLengthUnitSize> unit{};
-    if (m_volumes.VolumeRead(m_slot, unit.data(), unit.size()) != VolumeIoResult::Ok)
+    if (!m_chunks.read(place.position, unit.data(), unit.size()))
         return false;
     std::uint64_t bodyLength = 0;
     if (!DecryptLengthUnit(keyedCrypto(m_crypto.cipher, m_crypto.vector), unit.data(), bodyLength) ||
@@ -236,8 +237,8 @@ bool RecordReadAhead::readRaw(Job& job, const RecordPlace& place)
     job.bodyLength = bodyLength;
     job.raw.resize(kLengthUnitSize + static_cast<std::size_t>(bodyLength));
     std::memcpy(job.raw.data(), unit.data(), unit.size());
-    return m_volumes.VolumeRead(m_slot, job.raw.data() + kLengthUnitSize, static_cast<std::size_t>(bodyLength)) ==
-           VolumeIoResult::Ok;
+    return m_chunks.read(place.position + static_cast<std::int64_t>(kLengthUnitSize), job.raw.data() + kLengthUnitSize,
+                         static_cast<std::size_t>(bodyLength));
 }
 
 void RecordReadAhead::decrypt(Job& job, ZorvCipher& cipher, WorkBuffers& buffers) const

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "archive/ArchiveChunkReader.h"
 #include "archive/ArchiveCrypto.h"
 #include "archive/FileRecordDecryption.h"
 #include "archive/VolumeSet.h"
@@ -46,7 +47,8 @@ struct ReadAheadRecord {
 // does not authenticate is left to the caller, who decrypts it from the archive as it
 // always does, with its partial output, progress and questions; so a run gives the same
 // files and messages whatever the number of workers. The archive is read on the calling
-// thread only (between its own reads, at explicit positions), a bounded number of records
+// thread only (between its own reads, at explicit positions, a megabyte at a time through
+// an ArchiveChunkReader), a bounded number of records
 // and bytes ahead: memory stays flat whatever the number and size of the files. Content is wiped
 // as soon as its turn has passed.
 class RecordReadAhead {
@@ -127,6 +129,7 @@ private:
     bool m_compressed = false;
     bool m_keepContent = false;
     std::size_t m_nextRead = 0;
+    ArchiveChunkReader m_chunks;
     std::vector<std::thread> m_workers;
 
     // Shared with the workers, under m_mutex.

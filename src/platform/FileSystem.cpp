@@ -91,7 +91,14 @@ std::error_code createFolders(const std::string& path)
     if (path.empty()) {
         return errorFromErrno(ENOENT);
     }
-    // Every prefix that ends before a slash, then the whole path.
+    // Most folders are made in one that exists: one call then. Otherwise every prefix that
+    // ends before a slash, then the whole path.
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return {};
+    }
+    if (errno != ENOENT) {
+        return makeOneFolder(path);
+    }
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         if (path[slash - 1] == '/') {
             continue;
