@@ -5,6 +5,7 @@
 
 #include "ExtractionFixture.h"
 #include "archive/ExtractionMessages.h"
+#include "archive/VolumeNames.h"
 #include "platform/FileSystem.h"
 
 namespace zorv::test {
@@ -26,6 +27,7 @@ struct ReadAheadCase {
     const char* name;
     bool compressed;
     ExtractionMode mode;
+    std::int64_t volumeSize = 100'000'000;
 };
 
 // Forty files of mixed sizes (one empty, one too large to be read ahead) with two damaged
@@ -55,12 +57,15 @@ protected:
             items.push_back({stored(n), content, kKindFile});
             m_contents.push_back(content);
         }
-        makeArchive(items, GetParam().compressed);
+        makeArchive(items, GetParam().compressed, GetParam().volumeSize);
         // A compressed record's length unit is authenticated on its own; a plain record
         // fails its MAC at the end.
         const std::int64_t at = GetParam().compressed ? 17 : 30;
-        FlipByte(m_archive, entry(stored(kFirstDamaged))->dataPosition() + at);
-        FlipByte(m_archive, entry(stored(kSecondDamaged))->dataPosition() + at);
+        for (const int damaged : {kFirstDamaged, kSecondDamaged}) {
+            const std::int64_t offset = entry(stored(damaged))->dataPosition() + at;
+            const std::int64_t volumeSize = GetParam().volumeSize;
+            FlipByte(VolumeName(m_archive, offset / volumeSize), offset % volumeSize);
+        }
     }
 
     std::string damageQuestion(int n) const
@@ -133,14 +138,16 @@ TEST_P(ExtractionReadAhead, EveryThreadCountGivesTheRunOfOne)
         EXPECT_EQ(runWith(workers), alone) << workers << " workers";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExtractionReadAhead,
-                         ::testing::Values(ReadAheadCase{"PlainWriting", false, ExtractionMode::ChosenLocation},
-                                           ReadAheadCase{"CompressedWriting", true, ExtractionMode::ChosenLocation},
-                                           ReadAheadCase{"PlainVerifying", false, ExtractionMode::VerifyOnly},
-                                           ReadAheadCase{"CompressedVerifying", true, ExtractionMode::VerifyOnly}),
-                         [](const ::testing::TestParamInfo<ReadAheadCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtractionReadAhead,
+    ::testing::Values(ReadAheadCase{"PlainWriting", false, ExtractionMode::ChosenLocation},
+                      ReadAheadCase{"CompressedWriting", true, ExtractionMode::ChosenLocation},
+                      ReadAheadCase{"PlainVerifying", false, ExtractionMode::VerifyOnly},
+                      ReadAheadCase{"CompressedVerifying", true, ExtractionMode::VerifyOnly},
+                      // Records and the megabyte read ahead cross volumes.
+                      ReadAheadCase{"PlainWritingInVolumes", false, ExtractionMode::ChosenLocation, 150'000},
+                      ReadAheadCase{"CompressedVerifyingInVolumes", true, ExtractionMode::VerifyOnly, 150'000}),
+    [](const ::testing::TestParamInfo<ReadAheadCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zorv::test

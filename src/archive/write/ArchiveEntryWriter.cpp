@@ -58,7 +58,7 @@ private:
 ArchiveEntryWriter::ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipeline, Interaction& interaction,
                                        ArchiveWriteRun& run)
     : m_volumes(volumes), m_pipeline(pipeline), m_interaction(interaction), m_run(run),
-      m_readAhead(pipeline.compression())
+      m_readAhead(pipeline.compression()), m_gathered(volumes, kArchiveSlot, interaction)
 {
 }
 
@@ -68,34 +68,21 @@ bool ArchiveEntryWriter::WriteEntries(EntryList& list)
     m_readAhead.setCompressed(compressed, !m_run.update);
     const ReadAheadDrop dropAtEnd(m_readAhead);
     if (!compressed && !m_run.update && !fileOperationsWatched())
-        startGathering(list.head());
-    SelectionEntry* entry = list.head();
-    for (;;) {
-        if (m_gathering && (entry == nullptr || m_volumes.VolumeGathered(kArchiveSlot) >= kCheckpointAfter))
-            (void)checkpointAt(entry);
-        if (!m_gatherFailed && entry == nullptr)
-            break;
-        Step step = Step::Done;
-        if (!m_gatherFailed) {
-            if (m_gathering)
-                m_sinceCheckpoint.push_back(
-                    {entry, entry->dataPosition(), entry->size(), entry->state(), entry->pendingScan()});
-            step = writeEntry(*entry);
-        }
-        if (m_gatherFailed) {
-            if (!writeAgainFromCheckpoint())
+        m_gathered.start(list.head());
+    for (SelectionEntry* entry = list.head();;) {
+        m_gathered.beforeTurn(entry);
+        const Step step = m_gathered.failed() || entry == nullptr ? Step::Done : writeEntry(*entry);
+        if (m_gathered.failed()) {
+            if (!writeAgainFromCheckpoint(entry))
                 return false;
-            entry = m_checkpoint.entry;
             continue;
         }
-        if (step == Step::Abort) {
-            stopGathering();
-            return false;
+        if (step == Step::Abort || entry == nullptr) {
+            m_gathered.stop();
+            return step != Step::Abort;
         }
         entry = entry->next();
     }
-    stopGathering();
-    return true;
 }
 
 ArchiveEntryWriter::Step ArchiveEntryWriter::writeEntry(SelectionEntry& entry)
@@ -113,72 +100,14 @@ ArchiveEntryWriter::Step ArchiveEntryWriter::writeEntry(SelectionEntry& entry)
     return Step::Done;
 }
 
-void ArchiveEntryWriter::startGathering(SelectionEntry* first)
+bool ArchiveEntryWriter::writeAgainFromCheckpoint(SelectionEntry*& entry)
 {
-    const std::int64_t position = m_volumes.VolumeTell(kArchiveSlot);
-    if (position < 0)
-        return;
-    m_volumes.VolumeGather(kArchiveSlot, kGatherCapacity);
-    m_gathering = true;
-    m_gatherFailed = false;
-    m_checkpoint = {first, position, m_interaction.Progress().done()};
-    m_sinceCheckpoint.clear();
-}
-
-void ArchiveEntryWriter::stopGathering()
-{
-    if (!m_gathering)
-        return;
-    m_volumes.VolumeGather(kArchiveSlot, 0);
-    m_gathering = false;
-    m_sinceCheckpoint.clear();
-}
-
-bool ArchiveEntryWriter::checkpointAt(SelectionEntry* entry)
-{
-    if (m_volumes.VolumeFlush(kArchiveSlot) != VolumeIoResult::Ok) {
-        m_gatherFailed = true;
-        return false;
-    }
-    const std::int64_t position = m_volumes.VolumeTell(kArchiveSlot);
-    if (position < 0) {
-        // Everything is written; without a place to come back to, the rest is written
-        // one write at a time.
-        stopGathering();
-        return true;
-    }
-    m_checkpoint = {entry, position, m_interaction.Progress().done()};
-    m_sinceCheckpoint.clear();
-    return true;
-}
-
-bool ArchiveEntryWriter::settleBeforeAsking()
-{
-    if (!m_gathering)
-        return true;
-    if (m_gatherFailed || m_volumes.VolumeFlush(kArchiveSlot) != VolumeIoResult::Ok) {
-        m_gatherFailed = true;
-        return false;
-    }
-    stopGathering();
-    return true;
-}
-
-bool ArchiveEntryWriter::writeAgainFromCheckpoint()
-{
-    for (auto before = m_sinceCheckpoint.rbegin(); before != m_sinceCheckpoint.rend(); ++before) {
-        before->entry->setDataPosition(before->dataPosition);
-        before->entry->setSize(before->size);
-        before->entry->setState(before->state);
-        before->entry->setPendingScan(before->pendingScan);
-    }
-    stopGathering();
-    m_gatherFailed = false;
+    const GatheredRecords::Checkpoint checkpoint = m_gathered.rewind();
     // Whatever the unwinding did to the run's outcome was not the user's doing.
     m_run.breakButton = false;
-    m_interaction.ProgressSet(m_checkpoint.progress);
     m_readAhead.drop();
-    if (cutBack(m_checkpoint.position, false))
+    entry = checkpoint.entry;
+    if (cutBack(checkpoint.position, false))
         return true;
     m_run.breakButton = true;
     return false;
@@ -186,7 +115,7 @@ bool ArchiveEntryWriter::writeAgainFromCheckpoint()
 
 int ArchiveEntryWriter::askSkip(const std::string& text, int buttons, SkipKind kind, bool silenceable)
 {
-    if (!settleBeforeAsking())
+    if (!m_gathered.settleBeforeAsking())
         return kButtonBreak;
     if (silenceable && m_run.skipsSilently(kind))
         return kButtonYes;
@@ -200,7 +129,7 @@ int ArchiveEntryWriter::askSkip(const std::string& text, int buttons, SkipKind k
 
 bool ArchiveEntryWriter::retryOrBreak(const std::string& text)
 {
-    if (!settleBeforeAsking())
+    if (!m_gathered.settleBeforeAsking())
         return false;
     if (m_interaction.ShowMessageBox(text, kButtonRetry | kButtonBreak, MessageKind::Error) == kButtonRetry)
         return true;

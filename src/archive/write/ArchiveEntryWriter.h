@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "archive/write/ArchiveWriteRun.h"
 #include "archive/write/FileReadAhead.h"
+#include "archive/write/GatheredRecords.h"
 
 namespace zorv {
 
@@ -26,7 +26,8 @@ class VolumeSet;
 // (state 0, copied at once), a lost old file is taken off the name block (state 255).
 // Encrypted files get pending-scan flag 5 for the wipe after writing. In a compressed
 // write the next files are opened and compressed ahead while one is written (see
-// FileReadAhead); everything the user sees still comes in list order.
+// FileReadAhead), and a plain write gathers records into few writes (GatheredRecords);
+// everything the user sees still comes in list order.
 class ArchiveEntryWriter {
 public:
     ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipeline, Interaction& interaction, ArchiveWriteRun& run);
@@ -52,50 +53,16 @@ private:
     bool seekOld(std::int64_t position);
     Step brokenByButton();
 
-    // Write-behind (VolumeGather) in a plain write: the records of many small files reach
-    // the archive in one write. A gathered write that fails is met later than the record
-    // it belongs to, so the writer keeps a checkpoint (an entry whose record starts where
-    // the archive's bytes were last known to be written, and the progress there) and what
-    // each entry after it held before its turn. When a gathered write fails, the archive
-    // is cut back to the checkpoint, the entries are given back what they held, and they
-    // are written again one write at a time: the failure is then met, and asked about,
-    // at the entry it belongs to. The first question of any kind ends gathering, after
-    // everything gathered has been written, so no question is ever asked twice.
-    struct Checkpoint {
-        SelectionEntry* entry = nullptr;
-        std::int64_t position = 0;
-        std::int64_t progress = 0;
-    };
-    struct EntryBefore {
-        SelectionEntry* entry = nullptr;
-        std::int64_t dataPosition = 0;
-        std::int64_t size = 0;
-        std::uint8_t state = 0;
-        std::int16_t pendingScan = 0;
-    };
-    void startGathering(SelectionEntry* first);
-    void stopGathering();
-    // Writes what is gathered and puts the checkpoint at entry (null: the end of the list).
-    bool checkpointAt(SelectionEntry* entry);
-    // Before any question: false when a gathered write failed (the question is then not
-    // asked, and the entry's step unwinds as if Break had been answered).
-    bool settleBeforeAsking();
-    // Back to the checkpoint after a gathered write failed; false when the archive could
-    // not be cut back and the user chose to break.
-    bool writeAgainFromCheckpoint();
-
-    static constexpr std::size_t kGatherCapacity = 1024 * 1024;
-    static constexpr std::size_t kCheckpointAfter = kGatherCapacity / 2;
+    // After a gathered write failed: back to its checkpoint, whose entry is written next;
+    // false when the archive could not be cut back and the user chose to break.
+    bool writeAgainFromCheckpoint(SelectionEntry*& entry);
 
     VolumeSet& m_volumes;
     FilePipeline& m_pipeline;
     Interaction& m_interaction;
     ArchiveWriteRun& m_run;
     FileReadAhead m_readAhead;
-    bool m_gathering = false;
-    bool m_gatherFailed = false;
-    Checkpoint m_checkpoint;
-    std::vector<EntryBefore> m_sinceCheckpoint;
+    GatheredRecords m_gathered;
 };
 
 } // namespace zorv
