@@ -109,23 +109,33 @@ VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
     return VolumeOpenResult::ReadAndMacError;
 }
 
+bool VolumeSet::standing(Slot& s, std::int64_t& position, std::int64_t& room)
+{
+    if (!s.file.isOpen())
+        return false;
+    const Result<std::int64_t> at = s.file.tell();
+    if (!at || *at > s.volumeSize)
+        return false;
+    position = *at;
+    room = s.volumeSize - position;
+    return true;
+}
+
 VolumeIoResult VolumeSet::writeVolumes(Slot& s, const std::uint8_t* bytes, std::size_t length, bool createNext,
                                        std::size_t& reached)
 {
     reached = 0;
     while (length > 0) {
-        if (!s.file.isOpen())
+        std::int64_t position = 0;
+        std::int64_t room = 0;
+        if (!standing(s, position, room))
             return VolumeIoResult::Failed;
-        const Result<std::int64_t> position = s.file.tell();
-        if (!position || *position > s.volumeSize)
-            return VolumeIoResult::Failed;
-        const std::int64_t room = s.volumeSize - *position;
         const std::size_t part = static_cast<std::uint64_t>(room) >= length ? length : static_cast<std::size_t>(room);
         if (part > 0 && s.file.write(bytes, part)) {
             // A write that failed part of the way may still have moved the position.
             const Result<std::int64_t> after = s.file.tell();
-            if (after && *after > *position)
-                reached += static_cast<std::size_t>(std::min<std::int64_t>(*after - *position, room));
+            if (after && *after > position)
+                reached += static_cast<std::size_t>(std::min<std::int64_t>(*after - position, room));
             return VolumeIoResult::Failed;
         }
         reached += part;
@@ -174,12 +184,10 @@ VolumeIoResult VolumeSet::VolumeRead(int slot, void* data, std::size_t length)
         return VolumeIoResult::Failed;
     auto* bytes = static_cast<std::uint8_t*>(data);
     while (length > 0) {
-        if (!s.file.isOpen())
+        std::int64_t position = 0;
+        std::int64_t room = 0;
+        if (!standing(s, position, room))
             return VolumeIoResult::Failed;
-        const Result<std::int64_t> position = s.file.tell();
-        if (!position || *position > s.volumeSize)
-            return VolumeIoResult::Failed;
-        const std::int64_t room = s.volumeSize - *position;
         if (static_cast<std::uint64_t>(room) >= length)
             return s.file.readFully(bytes, length) ? VolumeIoResult::Failed : VolumeIoResult::Ok;
         if (room > 0 && s.file.readFully(bytes, static_cast<std::size_t>(room)))

@@ -180,6 +180,9 @@ private:
     static void clearProtection(const std::string& path);
     bool copyStub(File& target);
     bool openVolume(Slot& slot, std::int64_t index, OpenMode mode);
+    // Where the open volume stands and how many bytes it has room for from there; false
+    // when no volume is open, or its position is unknown or past the volume size.
+    static bool standing(Slot& s, std::int64_t& position, std::int64_t& room);
     // Writes at the current position across volumes (see VolumeWrite).
     VolumeIoResult writeVolumes(Slot& s, const std::uint8_t* bytes, std::size_t length, bool createNext,
                                 std::size_t& reached);
