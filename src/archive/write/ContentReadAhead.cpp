@@ -63,7 +63,7 @@ void ContentReadAhead::gather(Job& job)
 {
     wipeLeftOver(job.slot);
     if (job.folder) {
-        ReadFolderFacts(job.source, job.path);
+        job.source.facts = ReadFolderFacts(job.path);
         return;
     }
     // Without its slot's memory the file is only opened; its content is then read at its turn.

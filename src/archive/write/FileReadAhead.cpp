@@ -68,11 +68,8 @@ FileReadAhead::Ahead& FileReadAhead::openAtTurn(const SelectionEntry& entry)
 
 Result<FileFacts> FileReadAhead::folderFacts(const SelectionEntry& folder)
 {
-    if (!m_foldersAhead) {
-        SourceAhead now;
-        ReadFolderFacts(now, folder.path());
-        return now.facts;
-    }
+    if (!m_foldersAhead)
+        return ReadFolderFacts(folder.path());
     const Result<FileFacts> facts = take(folder)->facts;
     extend();
     finish();

@@ -4,10 +4,10 @@
 
 namespace zorv {
 
-void ReadFolderFacts(SourceAhead& source, const std::string& path)
+Result<FileFacts> ReadFolderFacts(const std::string& path)
 {
     const bool trailing = path.size() > 1 && path.back() == '/';
-    source.facts = readFileFacts(trailing ? path.substr(0, path.size() - 1) : path);
+    return readFileFacts(trailing ? path.substr(0, path.size() - 1) : path);
 }
 
 void OpenSource(SourceAhead& source, const std::string& path, std::uint8_t* room)

@@ -38,7 +38,7 @@ struct SourceAhead {
 };
 
 // A folder's facts, by its path (a trailing separator is left out).
-void ReadFolderFacts(SourceAhead& source, const std::string& path);
+Result<FileFacts> ReadFolderFacts(const std::string& path);
 
 // Opens the file at path and reads its facts; with room (kFirstPieceRoom bytes), also reads
 // its first piece into it and closes a file that piece holds entirely.
