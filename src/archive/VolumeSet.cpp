@@ -34,6 +34,7 @@ VolumeSet::~VolumeSet() = default;
 void VolumeSet::assignSlot(int slot, const std::string& baseName, std::int32_t volumeCount, std::int64_t volumeSize)
 {
     Slot& s = m_slots[slot];
+    (void)land(s);
     if (s.file.isOpen())
         (void)s.file.close();
     s.baseName = baseName;
@@ -54,6 +55,7 @@ VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
 {
     WorkBufferWipe wipe(m_buffers);
     Slot& s = m_slots[slot];
+    (void)land(s);
     if (s.file.isOpen())
         (void)s.file.close();
     s.currentVolume = -1;
@@ -156,9 +158,19 @@ VolumeIoResult VolumeSet::writeVolumes(Slot& s, const std::uint8_t* bytes, std::
     return VolumeIoResult::Ok;
 }
 
+bool VolumeSet::land(Slot& s)
+{
+    if (s.behind && s.behind->inFlight()) {
+        if (!s.behind->land())
+            s.gatherFailed = true;
+        s.inFlight.clear();
+    }
+    return !s.gatherFailed;
+}
+
 bool VolumeSet::settle(Slot& s)
 {
-    if (s.gatherFailed)
+    if (!land(s))
         return false;
     if (s.gathered.empty())
         return true;
@@ -205,23 +217,35 @@ VolumeIoResult VolumeSet::VolumeRead(int slot, void* data, std::size_t length)
     return VolumeIoResult::Ok;
 }
 
-std::int64_t VolumeSet::VolumeTell(int slot)
+std::int64_t VolumeSet::writtenEnd(Slot& s)
 {
-    Slot& s = m_slots[slot];
-    if (s.currentVolume < 0 || !s.file.isOpen() || s.gatherFailed)
+    if (s.currentVolume < 0 || !s.file.isOpen())
         return -1;
     const Result<std::int64_t> position = s.file.tell();
     std::int64_t base = 0;
     if (!position || !multiplyFits(s.currentVolume, s.volumeSize, base) ||
-        *position > std::numeric_limits<std::int64_t>::max() - base - static_cast<std::int64_t>(s.gathered.size()))
+        *position > std::numeric_limits<std::int64_t>::max() - base)
         return -1;
-    return base + *position + static_cast<std::int64_t>(s.gathered.size());
+    return base + *position;
+}
+
+std::int64_t VolumeSet::VolumeTell(int slot)
+{
+    Slot& s = m_slots[slot];
+    if (s.gatherFailed)
+        return -1;
+    // While gathered bytes are on their way, the file belongs to the thread writing them.
+    const std::int64_t end = s.behind && s.behind->inFlight() ? s.inFlightEnd : writtenEnd(s);
+    const auto gathered = static_cast<std::int64_t>(s.gathered.size());
+    if (end < 0 || end > std::numeric_limits<std::int64_t>::max() - gathered)
+        return -1;
+    return end + gathered;
 }
 
 VolumeSeekResult VolumeSet::VolumeSeek(int slot, bool forWriting, std::int64_t offset)
 {
     Slot& s = m_slots[slot];
-    if (s.currentVolume < 0 || offset < 0 || s.volumeSize <= 0 || !settle(s))
+    if (!land(s) || s.currentVolume < 0 || offset < 0 || s.volumeSize <= 0 || !settle(s))
         return VolumeSeekResult::Failed;
     // A slot whose volume could not be opened (a failed crossing) still knows where it
     // stands; it reopens below instead of failing for good.
@@ -256,7 +280,7 @@ VolumeSeekResult VolumeSet::VolumeSeek(int slot, bool forWriting, std::int64_t o
 std::int64_t VolumeSet::VolumeTotalLength(int slot)
 {
     Slot& s = m_slots[slot];
-    if (s.volumeCount < 1 || !settle(s))
+    if (!land(s) || s.volumeCount < 1 || !settle(s))
         return -1;
     std::int64_t base = 0;
     if (!multiplyFits(s.volumeCount - 1, s.volumeSize, base))
@@ -279,6 +303,7 @@ std::int64_t VolumeSet::VolumeTotalLength(int slot)
 VolumeDeleteResult VolumeSet::VolumeDeleteAll(int slot)
 {
     Slot& s = m_slots[slot];
+    (void)land(s);
     if (s.file.isOpen())
         (void)s.file.close();
     s.currentVolume = -1;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "archive/ArchiveCrypto.h"
 #include "archive/StubSource.h"
 #include "archive/WorkBuffers.h"
+#include "archive/WriteBehind.h"
 #include "platform/File.h"
 
 namespace zorv {
@@ -124,8 +126,15 @@ public:
     // slot after it fails too, until gathering is turned off; the caller then goes back to
     // where its bytes were last known to be written and writes them again. Capacity 0
     // turns gathering off and drops what is gathered. VolumeTell counts gathered bytes.
+    //
+    // A full gathering, and VolumeFlushBehind, hand the gathered bytes to a thread of the
+    // slot's own, which writes them while the caller goes on; only one such write is in
+    // flight at a time. Its outcome is met by the next operation on the slot, as that of
+    // a gathered write: a successful VolumeFlushBehind says that every write before it
+    // has reached the archive, a successful VolumeFlush that everything has.
     void VolumeGather(int slot, std::size_t capacity);
     VolumeIoResult VolumeFlush(int slot);
+    VolumeIoResult VolumeFlushBehind(int slot);
     std::size_t VolumeGathered(int slot) const { return m_slots[slot].gathered.size(); }
     bool VolumeGatherFailed(int slot) const { return m_slots[slot].gatherFailed; }
 
@@ -172,6 +181,11 @@ private:
         std::vector<std::uint8_t> gathered;
         std::size_t gatherCapacity = 0;
         bool gatherFailed = false;
+        // The gathered bytes on their way (VolumeFlushBehind), and the archive offset
+        // where they end; the thread that writes them lives while gathering is on.
+        std::vector<std::uint8_t> inFlight;
+        std::int64_t inFlightEnd = 0;
+        std::unique_ptr<WriteBehind> behind;
     };
 
     std::int64_t headerStart(bool selfDecrypting) const { return selfDecrypting ? kStubLength : 0; }
@@ -188,6 +202,12 @@ private:
                                 std::size_t& reached);
     // Writes what is gathered; false when that failed, now or before.
     bool settle(Slot& s);
+    // Waits for the gathered bytes on their way; false when a gathered write failed.
+    static bool land(Slot& s);
+    // Hands what is gathered to the slot's thread (see VolumeFlushBehind).
+    bool flushBehind(Slot& s);
+    // The archive offset of the open volume's position, or -1; nothing may be in flight.
+    static std::int64_t writtenEnd(Slot& s);
 
     ArchiveCrypto m_crypto;
     WorkBuffers& m_buffers;

@@ -29,7 +29,8 @@ protected:
         getrlimit(RLIMIT_FSIZE, &m_unlimited);
         for (int i = 0; i < 40; ++i) {
             m_names.push_back("f" + std::to_string(100 + i) + ".txt");
-            m_contents.push_back(TextBytes(40'000 + 997 * static_cast<std::size_t>(i)));
+            // File 20 is larger than the gathering, which goes out behind in its middle.
+            m_contents.push_back(TextBytes(i == 20 ? 2'600'000 : 40'000 + 997 * static_cast<std::size_t>(i)));
             makeFile(m_names.back(), m_contents.back());
         }
     }
@@ -104,11 +105,15 @@ TEST_F(GatheredWritesTest, AFailureIsAskedAboutAtTheFileItBelongsTo)
         std::int64_t intoRecord;
         const char* question;
     };
-    // Files 3 and 5 lie before the first point where gathered bytes are written; 30 lies
-    // after it, so the writing goes back only that far.
+    // Files 3 and 5 lie before the first point where gathered bytes are written; 12 lies in
+    // the second write, which is still on its way when the third is handed over; 20 is met
+    // inside a write that began in its own middle; 30 lies after all of these, so the
+    // writing goes back only that far.
     const Case cases[] = {
         {3, 10, ". Encryption cannot proceed"},
         {5, 30'000, ". There may be little free disk space. Skip this file?"},
+        {12, 1'000, ". There may be little free disk space. Skip this file?"},
+        {20, 2'000'000, ". There may be little free disk space. Skip this file?"},
         {30, 24, ". There may be little free disk space. Skip this file?"},
     };
     int number = 0;

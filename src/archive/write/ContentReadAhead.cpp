@@ -7,11 +7,7 @@
 
 namespace zorv {
 
-ContentReadAhead::ContentReadAhead(bool threaded) : m_threaded(threaded), m_slots(kSlotCount), m_leftOver(kSlotCount)
-{
-    for (std::size_t slot = kSlotCount; slot > 0; --slot)
-        m_freeSlots.push_back(slot - 1);
-}
+ContentReadAhead::ContentReadAhead(bool threaded) : m_threaded(threaded) {}
 
 ContentReadAhead::~ContentReadAhead()
 {
@@ -28,28 +24,27 @@ ContentReadAhead::~ContentReadAhead()
 
 void ContentReadAhead::queue(const SelectionEntry& entry)
 {
-    const std::size_t slot = m_freeSlots.back();
-    m_freeSlots.pop_back();
+    const std::uint64_t n = queuedCount();
+    const std::size_t slot = n % kSlotCount;
     if (!m_slots[slot]) {
         // Zeroed pages from the system: a slot's pages are touched only by what is read into them.
         m_slots[slot].reset(static_cast<std::uint8_t*>(std::calloc(kFirstPieceRoom, 1)));
     }
-    bool wake = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        Job& job = m_line.emplace_back();
-        job.source.entry = &entry;
-        job.path = entry.path();
-        job.slot = slot;
-        job.folder = isFolderKind(entry.kind());
-        wake = m_workerWaits && m_line.size() - m_gathered >= kWakeBatch;
-    }
+    Job& job = m_jobs[slot];
+    job.entry = &entry;
+    job.path = &entry.path();
+    job.folder = isFolderKind(entry.kind());
+    job.source = SourceAhead{};
+    job.source.entry = &entry;
+    m_queued.store(n + 1);
     if (!m_threaded)
         return;
-    if (!m_worker.joinable())
+    if (!m_worker.joinable()) {
         m_worker = std::thread([this] { workerLoop(); });
-    else if (wake)
+    } else if (m_workerWaits.load() && n + 1 - m_gathered.load() >= kWakeBatch) {
+        const std::lock_guard lock(m_mutex);
         m_jobQueued.notify_one();
+    }
 }
 
 void ContentReadAhead::wipeLeftOver(std::size_t slot)
@@ -61,95 +56,93 @@ void ContentReadAhead::wipeLeftOver(std::size_t slot)
 
 void ContentReadAhead::gather(Job& job)
 {
-    wipeLeftOver(job.slot);
+    const std::size_t slot = static_cast<std::size_t>(&job - m_jobs.data());
+    wipeLeftOver(slot);
     if (job.folder) {
-        job.source.facts = ReadFolderFacts(job.path);
+        job.source.facts = ReadFolderFacts(*job.path);
         return;
     }
     // Without its slot's memory the file is only opened; its content is then read at its turn.
-    OpenSource(job.source, job.path, m_slots[job.slot].get());
+    OpenSource(job.source, *job.path, m_slots[slot].get());
 }
 
 void ContentReadAhead::workerLoop()
 {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        if (!m_stopping && m_gathered == m_line.size()) {
-            m_workerWaits = true;
-            m_jobQueued.wait(lock, [this] { return m_stopping || m_gathered < m_line.size(); });
-            m_workerWaits = false;
+    for (std::uint64_t next = m_gathered.load();;) {
+        if (next == m_queued.load()) {
+            std::unique_lock lock(m_mutex);
+            m_workerWaits.store(true);
+            m_jobQueued.wait(lock, [&] { return m_stopping || m_queued.load() != next; });
+            m_workerWaits.store(false);
+            if (m_stopping)
+                return;
         }
-        if (m_stopping)
-            return;
-        // References into a deque survive additions at its back and removals at its front.
-        Job& job = m_line[m_gathered];
-        m_busy = true;
-        lock.unlock();
-        gather(job);
-        lock.lock();
-        m_busy = false;
-        ++m_gathered;
-        if (m_callerWaits)
+        if (next >= m_dropBefore.load())
+            gather(m_jobs[next % kSlotCount]);
+        m_gathered.store(++next);
+        if (m_callerWaits.load()) {
+            const std::lock_guard lock(m_mutex);
             m_jobDone.notify_all();
+        }
     }
 }
 
 SourceAhead& ContentReadAhead::front()
 {
-    Job& job = m_line.front();
+    Job& job = m_jobs[m_head % kSlotCount];
     if (!m_threaded) {
-        if (m_gathered == 0) {
+        if (m_gathered.load() == m_head) {
             gather(job);
-            m_gathered = 1;
+            m_gathered.store(m_head + 1);
         }
         return job.source;
     }
-    std::unique_lock lock(m_mutex);
-    waitForFirst(lock);
+    waitForGathered(m_head + 1);
     return job.source;
 }
 
-void ContentReadAhead::waitForFirst(std::unique_lock<std::mutex>& lock)
+void ContentReadAhead::waitForGathered(std::uint64_t count)
 {
-    if (m_gathered > 0)
+    if (m_gathered.load() >= count)
         return;
-    if (m_workerWaits)
+    m_callerWaits.store(true);
+    std::unique_lock lock(m_mutex);
+    if (m_workerWaits.load())
         m_jobQueued.notify_one();
-    m_callerWaits = true;
-    m_jobDone.wait(lock, [this] { return m_gathered > 0; });
-    m_callerWaits = false;
+    m_jobDone.wait(lock, [&] { return m_gathered.load() >= count; });
+    m_callerWaits.store(false);
 }
 
 void ContentReadAhead::release(Job& job)
 {
     (void)job.source.file.close();
+    const std::size_t slot = static_cast<std::size_t>(&job - m_jobs.data());
     // A job that never began leaves the slot's earlier left-over to be wiped.
-    m_leftOver[job.slot] = std::max(m_leftOver[job.slot], job.source.roomUsed);
-    m_freeSlots.push_back(job.slot);
+    m_leftOver[slot] = std::max(m_leftOver[slot], job.source.roomUsed);
+    job.source.firstPiece = {};
 }
 
 void ContentReadAhead::popFront()
 {
-    std::unique_lock lock(m_mutex);
     if (m_threaded)
-        waitForFirst(lock);
-    release(m_line.front());
-    m_line.pop_front();
-    if (m_gathered > 0)
-        --m_gathered;
+        waitForGathered(m_head + 1);
+    else if (m_gathered.load() == m_head)
+        m_gathered.store(m_head + 1);
+    release(m_jobs[m_head % kSlotCount]);
+    ++m_head;
 }
 
 void ContentReadAhead::clear()
 {
-    std::unique_lock lock(m_mutex);
-    // The thread takes no new job once the line is empty; the one it holds is finished first.
-    m_callerWaits = true;
-    m_jobDone.wait(lock, [this] { return !m_busy; });
-    m_callerWaits = false;
-    for (Job& job : m_line)
-        release(job);
-    m_line.clear();
-    m_gathered = 0;
+    const std::uint64_t queued = queuedCount();
+    // The thread passes over what it has not begun; the file it is reading is finished first.
+    m_dropBefore.store(queued);
+    if (m_threaded)
+        waitForGathered(queued);
+    else
+        m_gathered.store(queued);
+    for (; m_head < queued; ++m_head)
+        release(m_jobs[m_head % kSlotCount]);
     for (std::size_t slot = 0; slot < kSlotCount; ++slot)
         wipeLeftOver(slot);
 }

@@ -20,6 +20,7 @@ void GatheredRecords::start(SelectionEntry* first)
     m_volumes.VolumeGather(m_slot, kCapacity);
     m_on = true;
     m_checkpoint = {first, position, m_interaction.Progress().done()};
+    m_hasLanding = false;
     m_sinceCheckpoint.clear();
 }
 
@@ -31,20 +32,39 @@ void GatheredRecords::stop()
     m_sinceCheckpoint.clear();
 }
 
-void GatheredRecords::checkpointAt(SelectionEntry* entry)
+void GatheredRecords::flushBefore(SelectionEntry* entry)
+{
+    if (m_volumes.VolumeFlushBehind(m_slot) != VolumeIoResult::Ok) {
+        m_failed = true;
+        return;
+    }
+    // Every write before this one has reached the archive: so has the last landing place.
+    if (m_hasLanding) {
+        m_checkpoint = m_landing;
+        m_sinceCheckpoint.erase(m_sinceCheckpoint.begin(),
+                                m_sinceCheckpoint.begin() + static_cast<std::ptrdiff_t>(m_entriesBeforeLanding));
+    }
+    const std::int64_t position = m_volumes.VolumeTell(m_slot);
+    if (position < 0) {
+        // With no place to come back to, the rest is written one write at a time.
+        flushAtEnd();
+        if (!m_failed)
+            stop();
+        return;
+    }
+    m_landing = {entry, position, m_interaction.Progress().done()};
+    m_hasLanding = true;
+    m_entriesBeforeLanding = m_sinceCheckpoint.size();
+}
+
+void GatheredRecords::flushAtEnd()
 {
     if (m_volumes.VolumeFlush(m_slot) != VolumeIoResult::Ok) {
         m_failed = true;
         return;
     }
-    const std::int64_t position = m_volumes.VolumeTell(m_slot);
-    if (position < 0) {
-        // Everything is written; with no place to come back to, the rest is written one
-        // write at a time.
-        stop();
-        return;
-    }
-    m_checkpoint = {entry, position, m_interaction.Progress().done()};
+    m_checkpoint = {nullptr, m_volumes.VolumeTell(m_slot), m_interaction.Progress().done()};
+    m_hasLanding = false;
     m_sinceCheckpoint.clear();
 }
 
@@ -52,8 +72,10 @@ void GatheredRecords::beforeTurn(SelectionEntry* entry)
 {
     if (!m_on || m_failed)
         return;
-    if (entry == nullptr || m_volumes.VolumeGathered(m_slot) >= kCheckpointAfter)
-        checkpointAt(entry);
+    if (entry == nullptr)
+        flushAtEnd();
+    else if (m_volumes.VolumeGathered(m_slot) >= kCheckpointAfter)
+        flushBefore(entry);
     if (m_on && !m_failed && entry != nullptr)
         m_sinceCheckpoint.push_back(
             {entry, entry->dataPosition(), entry->size(), entry->state(), entry->pendingScan()});
@@ -81,6 +103,7 @@ GatheredRecords::Checkpoint GatheredRecords::rewind()
     }
     stop();
     m_failed = false;
+    m_hasLanding = false;
     m_interaction.ProgressSet(m_checkpoint.progress);
     return m_checkpoint;
 }

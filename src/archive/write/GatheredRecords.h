@@ -11,10 +11,12 @@ class SelectionEntry;
 class VolumeSet;
 
 // Write-behind for the records of a plain write (VolumeGather): the records of many small
-// files reach the archive in one write. A gathered write that fails is met later than the
+// files reach the archive in one write, made on a thread of its own while the next records
+// are encrypted (VolumeFlushBehind). A gathered write that fails is met later than the
 // record it belongs to, so this keeps a checkpoint (an entry whose record starts where
 // the archive's bytes were last known to be written, and the progress there) and what
-// each entry after it held before its turn. After a failure the writer cuts the archive
+// each entry after it held before its turn. The place where the bytes on their way end
+// becomes the checkpoint once a later flush has found them written. After a failure the writer cuts the archive
 // back to the checkpoint and writes the entries again one write at a time: the failure
 // is then met, and asked about, at the entry it belongs to. The first question of any
 // kind ends gathering, once everything gathered is written, so none is asked twice.
@@ -54,7 +56,10 @@ private:
         std::int16_t pendingScan = 0;
     };
 
-    void checkpointAt(SelectionEntry* entry);
+    // Sends what is gathered on its way before the entry's turn.
+    void flushBefore(SelectionEntry* entry);
+    // Writes everything gathered; the end of the list is then the checkpoint.
+    void flushAtEnd();
 
     static constexpr std::size_t kCapacity = 1024 * 1024;
     static constexpr std::size_t kCheckpointAfter = kCapacity / 2;
@@ -65,6 +70,11 @@ private:
     bool m_on = false;
     bool m_failed = false;
     Checkpoint m_checkpoint;
+    // Where the bytes on their way end, and how many entries of m_sinceCheckpoint lie
+    // before it; it becomes the checkpoint when they are known to be written.
+    Checkpoint m_landing;
+    bool m_hasLanding = false;
+    std::size_t m_entriesBeforeLanding = 0;
     std::vector<EntryBefore> m_sinceCheckpoint;
 };
 

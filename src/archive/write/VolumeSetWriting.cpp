@@ -48,6 +48,7 @@ VolumeCreateResult VolumeSet::VolumeCreate(int slot, const std::string& name, st
 {
     WorkBufferWipe wipe(m_buffers);
     Slot& s = m_slots[slot];
+    (void)land(s);
     if (s.file.isOpen())
         (void)s.file.close();
     s.currentVolume = -1;
@@ -148,12 +149,12 @@ VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t le
         return writeVolumes(s, bytes, length, createNext, reached);
     // Gathered bytes go out as a write that creates the next volume afresh; a write over
     // bytes already written (createNext false), or one too long to gather, is made at
-    // once, after what is gathered.
+    // once, after what is gathered. A full gathering goes out behind.
     const bool gather = createNext && length <= s.gatherCapacity;
-    if ((!gather || s.gathered.size() + length > s.gatherCapacity) && !settle(s))
-        return VolumeIoResult::Failed;
     if (!gather)
-        return writeVolumes(s, bytes, length, createNext, reached);
+        return settle(s) ? writeVolumes(s, bytes, length, createNext, reached) : VolumeIoResult::Failed;
+    if (s.gathered.size() + length > s.gatherCapacity && !flushBehind(s))
+        return VolumeIoResult::Failed;
     s.gathered.insert(s.gathered.end(), bytes, bytes + length);
     reached = length;
     return VolumeIoResult::Ok;
@@ -162,17 +163,52 @@ VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t le
 void VolumeSet::VolumeGather(int slot, std::size_t capacity)
 {
     Slot& s = m_slots[slot];
+    (void)land(s);
     s.gathered.clear();
+    s.inFlight.clear();
     s.gatherFailed = false;
     s.gatherCapacity = capacity;
     s.gathered.reserve(capacity);
-    if (capacity == 0)
+    if (capacity == 0) {
         s.gathered.shrink_to_fit();
+        s.inFlight.shrink_to_fit();
+        s.behind.reset();
+    }
 }
 
 VolumeIoResult VolumeSet::VolumeFlush(int slot)
 {
     return settle(m_slots[slot]) ? VolumeIoResult::Ok : VolumeIoResult::Failed;
+}
+
+VolumeIoResult VolumeSet::VolumeFlushBehind(int slot)
+{
+    return flushBehind(m_slots[slot]) ? VolumeIoResult::Ok : VolumeIoResult::Failed;
+}
+
+bool VolumeSet::flushBehind(Slot& s)
+{
+    if (!land(s))
+        return false;
+    if (s.gathered.empty())
+        return true;
+    // Where the bytes will end must be known while the thread has the file; when it is
+    // not, they are written now.
+    const std::int64_t start = writtenEnd(s);
+    const auto length = static_cast<std::int64_t>(s.gathered.size());
+    if (start < 0 || start > std::numeric_limits<std::int64_t>::max() - length)
+        return settle(s);
+    if (!s.behind)
+        s.behind = std::make_unique<WriteBehind>();
+    s.inFlight.swap(s.gathered);
+    s.gathered.clear();
+    s.gathered.reserve(s.gatherCapacity);
+    s.inFlightEnd = start + length;
+    s.behind->start([this, &s] {
+        std::size_t reached = 0;
+        return writeVolumes(s, s.inFlight.data(), s.inFlight.size(), true, reached) == VolumeIoResult::Ok;
+    });
+    return true;
 }
 
 VolumeTruncateResult VolumeSet::VolumeTruncate(int slot)
@@ -195,6 +231,8 @@ VolumeTruncateResult VolumeSet::VolumeTruncate(int slot)
 
 VolumeRenameResult VolumeSet::VolumeRenameAll(int fromSlot, int toSlot)
 {
+    for (Slot& s : m_slots)
+        (void)land(s);
     const Slot& from = m_slots[fromSlot];
     const std::int32_t count = from.volumeCount;
     const auto sourceName = [&](std::int32_t n) { return VolumeName(from.baseName, n); };
