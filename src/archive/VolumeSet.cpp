@@ -163,7 +163,7 @@ bool VolumeSet::land(Slot& s)
     if (s.behind && s.behind->inFlight()) {
         if (!s.behind->land())
             s.gatherFailed = true;
-        s.inFlight.clear();
+        s.inFlight.size = 0;
     }
     return !s.gatherFailed;
 }
@@ -172,11 +172,12 @@ bool VolumeSet::settle(Slot& s)
 {
     if (!land(s))
         return false;
-    if (s.gathered.empty())
+    if (s.gathered.size == 0)
         return true;
     std::size_t reached = 0;
-    s.gatherFailed = writeVolumes(s, s.gathered.data(), s.gathered.size(), true, reached) != VolumeIoResult::Ok;
-    s.gathered.clear();
+    s.gatherFailed =
+        writeVolumes(s, s.gathered.bytes.get(), s.gathered.size, true, reached) != VolumeIoResult::Ok;
+    s.gathered.size = 0;
     return !s.gatherFailed;
 }
 
@@ -236,7 +237,7 @@ std::int64_t VolumeSet::VolumeTell(int slot)
         return -1;
     // While gathered bytes are on their way, the file belongs to the thread writing them.
     const std::int64_t end = s.behind && s.behind->inFlight() ? s.inFlightEnd : writtenEnd(s);
-    const auto gathered = static_cast<std::int64_t>(s.gathered.size());
+    const auto gathered = static_cast<std::int64_t>(s.gathered.size);
     if (end < 0 || end > std::numeric_limits<std::int64_t>::max() - gathered)
         return -1;
     return end + gathered;

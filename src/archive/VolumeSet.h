@@ -135,7 +135,14 @@ public:
     void VolumeGather(int slot, std::size_t capacity);
     VolumeIoResult VolumeFlush(int slot);
     VolumeIoResult VolumeFlushBehind(int slot);
-    std::size_t VolumeGathered(int slot) const { return m_slots[slot].gathered.size(); }
+    std::size_t VolumeGathered(int slot) const { return m_slots[slot].gathered.size; }
+    // Room among the gathered bytes for the next write's length bytes (a write that
+    // creates the next volume afresh), for a caller that makes them there instead of
+    // copying them in; null when such a write would not be gathered, or making room
+    // failed (the write, made with VolumeWrite, then fails). VolumeGatherCommit counts
+    // them as written.
+    std::uint8_t* VolumeGatherRoom(int slot, std::size_t length);
+    void VolumeGatherCommit(int slot, std::size_t length) { m_slots[slot].gathered.size += length; }
     bool VolumeGatherFailed(int slot) const { return m_slots[slot].gatherFailed; }
 
     // Reads at the current position, going on into the following volumes.
@@ -170,6 +177,11 @@ public:
     void DeleteStaleVolumes(int slot, std::int64_t first, bool temporaryNames);
 
 private:
+    // Bytes gathered for one write, in room for the gathering's capacity.
+    struct GatherBuffer {
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::size_t size = 0;
+    };
     struct Slot {
         std::string baseName;
         File file;
@@ -178,12 +190,12 @@ private:
         std::int64_t volumeSize = 0;
         // Write-behind (VolumeGather): the bytes not written yet, and whether writing
         // gathered bytes failed.
-        std::vector<std::uint8_t> gathered;
+        GatherBuffer gathered;
         std::size_t gatherCapacity = 0;
         bool gatherFailed = false;
         // The gathered bytes on their way (VolumeFlushBehind), and the archive offset
         // where they end; the thread that writes them lives while gathering is on.
-        std::vector<std::uint8_t> inFlight;
+        GatherBuffer inFlight;
         std::int64_t inFlightEnd = 0;
         std::unique_ptr<WriteBehind> behind;
     };

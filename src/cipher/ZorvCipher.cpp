@@ -118,8 +118,12 @@ void ZorvCipher::ZorvInitKeyIv(const std::uint8_t* key, std::uint8_t keyLength, 
 //   never waits for the address of that store; the rare case where the exchange hits
 //   that entry (s == n + 1) is patched afterwards;
 // - sums of two table values index the mirrored table directly.
-template <ZorvCipher::StepMode mode> void ZorvCipher::runSteps(std::uint8_t* buffer, std::size_t length)
+template <ZorvCipher::StepMode mode, bool apart>
+void ZorvCipher::runSteps(const std::uint8_t* source, std::uint8_t* target, std::size_t length)
 {
+    // In place the bytes are read through the pointer they are written through, so the
+    // compiler sees that a byte's store never changes a later byte.
+    const std::uint8_t* from = apart ? source : target;
     constexpr bool withMac = mode == StepMode::EncryptMac || mode == StepMode::DecryptMac;
     if (length == 0)
         return;
@@ -134,9 +138,9 @@ template <ZorvCipher::StepMode mode> void ZorvCipher::runSteps(std::uint8_t* buf
         s = P[s + pn];
         const unsigned ps = P[s];
         const unsigned k = P[P[ps] + 1u];
-        const unsigned in = buffer[i];
+        const unsigned in = from[i];
         const unsigned out = mode == StepMode::Keystream ? k : (in ^ k);
-        buffer[i] = static_cast<std::uint8_t>(out);
+        target[i] = static_cast<std::uint8_t>(out);
         if constexpr (withMac) {
             const unsigned y = mode == StepMode::EncryptMac ? out : in;
             m4 = P[m4 + m3];
@@ -170,22 +174,27 @@ template <ZorvCipher::StepMode mode> void ZorvCipher::runSteps(std::uint8_t* buf
 
 void ZorvCipher::ZorvKeystream(std::uint8_t* buffer, std::size_t length)
 {
-    runSteps<StepMode::Keystream>(buffer, length);
+    runSteps<StepMode::Keystream, false>(buffer, buffer, length);
 }
 
 void ZorvCipher::ZorvXor(std::uint8_t* buffer, std::size_t length)
 {
-    runSteps<StepMode::Xor>(buffer, length);
+    runSteps<StepMode::Xor, false>(buffer, buffer, length);
 }
 
 void ZorvCipher::ZorvEncryptMac(std::uint8_t* buffer, std::size_t length)
 {
-    runSteps<StepMode::EncryptMac>(buffer, length);
+    runSteps<StepMode::EncryptMac, false>(buffer, buffer, length);
+}
+
+void ZorvCipher::ZorvEncryptMac(const std::uint8_t* source, std::uint8_t* target, std::size_t length)
+{
+    runSteps<StepMode::EncryptMac, true>(source, target, length);
 }
 
 void ZorvCipher::ZorvDecryptMac(std::uint8_t* buffer, std::size_t length)
 {
-    runSteps<StepMode::DecryptMac>(buffer, length);
+    runSteps<StepMode::DecryptMac, false>(buffer, buffer, length);
 }
 
 void ZorvCipher::ZorvMacFinal()

@@ -45,6 +45,9 @@ public:
     void ZorvXor(std::uint8_t* buffer, std::size_t length);
     // Encrypts in place and feeds the resulting ciphertext to the MAC.
     void ZorvEncryptMac(std::uint8_t* buffer, std::size_t length);
+    // The same from one buffer into another (they may be the same, not overlap otherwise):
+    // the source is left as it was.
+    void ZorvEncryptMac(const std::uint8_t* source, std::uint8_t* target, std::size_t length);
     // Decrypts in place and feeds the incoming ciphertext to the MAC.
     void ZorvDecryptMac(std::uint8_t* buffer, std::size_t length);
     // Finishes the MAC; MacValue() then holds the 20-byte MAC value. The stream goes on.
@@ -66,7 +69,10 @@ public:
 
 private:
     enum class StepMode { Keystream, Xor, EncryptMac, DecryptMac };
-    template <StepMode mode> void runSteps(std::uint8_t* buffer, std::size_t length);
+    // apart: source and target are different buffers; otherwise the bytes are encrypted
+    // where they lie, in target.
+    template <StepMode mode, bool apart>
+    void runSteps(const std::uint8_t* source, std::uint8_t* target, std::size_t length);
     void reset();
     void mirrorPermutation();
 

@@ -79,6 +79,23 @@ TEST(ZorvMac, SplittingTheStreamChangesNeitherCiphertextNorMac)
     }
 }
 
+// Encrypting into another buffer gives the bytes and MAC of encrypting in place, in
+// pieces too, and leaves the source as it was.
+TEST(ZorvMac, EncryptingIntoAnotherBufferMatchesEncryptingInPlace)
+{
+    const auto inPlace = EncryptInPieces(Pattern300(), {7, 256});
+    ZorvCipher cipher;
+    Init(cipher, Filled(64, 0xA5), Filled(16, 0xFF));
+    const Bytes source = Pattern300();
+    Bytes target(source.size(), 0);
+    cipher.ZorvEncryptMac(source.data(), target.data(), 7);
+    cipher.ZorvEncryptMac(source.data() + 7, target.data() + 7, source.size() - 7);
+    cipher.ZorvMacFinal();
+    EXPECT_EQ(target, inPlace.first);
+    EXPECT_EQ(MacHex(cipher), inPlace.second);
+    EXPECT_EQ(source, Pattern300());
+}
+
 TEST(ZorvMac, DecryptionComputesTheSameMacAndDetectsChanges)
 {
     const Bytes plain = FromString("Keys are the only secret here.");

@@ -62,19 +62,9 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
 {
     if (firstPiece.readFailed)
         return EncryptFileResult::SourceReadError;
-    // The head goes out in one write with the first piece (or, for an empty file, with the
-    // MAC): in front of a piece read ahead, in the room kept for it, or at the start of A.
     std::uint8_t* a = m_buffers.a();
     const std::size_t firstLength = pieceLength(entry.size);
     const bool firstAhead = firstLength > 0 && firstPiece.bytes.size() == firstLength;
-    std::uint8_t* head = firstAhead ? firstPiece.bytes.data() - kRecordHeadSize : a;
-    if (!firstAhead)
-        used.usesA(kRecordHeadSize);
-    m_crypto.begin(m_crypto.vector.data());
-    std::memcpy(head, m_crypto.vector.data(), kVectorSize);
-    storeI32(head + 16, entry.attributes);
-    storeI32(head + 20, entry.dosDateTime);
-    m_crypto.cipher.ZorvEncryptMac(head + 16, 8);
     // A failed write that carried the head fails the record's start unless the head is
     // known to have reached the archive whole.
     std::size_t reached = 0;
@@ -83,44 +73,66 @@ EncryptFileResult FilePipeline::encryptPlain(File& source, int slot, const FileE
                                           : EncryptFileResult::RecordStartWriteError;
     };
 
-    // The MAC goes out with the last piece.
+    // One write per piece: the head goes out with the first piece (an empty file's with
+    // its MAC), the MAC with the last piece.
     static_assert(kRecordHeadSize + kPieceSize + kMacSize <= WorkBuffers::kSize);
-    for (std::int64_t remaining = entry.size; remaining > 0;) {
+    for (std::int64_t remaining = entry.size;;) {
         const std::size_t n = pieceLength(remaining);
         const bool first = remaining == entry.size;
-        // A first piece read ahead is encrypted where it lies: its room is wiped with it.
-        std::uint8_t* piece = first && firstAhead ? firstPiece.bytes.data() : a + (first ? kRecordHeadSize : 0);
-        if (!(first && firstAhead)) {
-            used.usesA(static_cast<std::size_t>(piece - a) + n + kMacSize);
-            if (source.readFully(piece, n))
+        const bool last = remaining == static_cast<std::int64_t>(n);
+        const std::size_t length = (first ? kRecordHeadSize : 0) + n + (last ? kMacSize : 0);
+        // The write is made straight among the archive's gathered bytes when it is
+        // gathered; otherwise in front of and over its piece, which a first piece read
+        // ahead has room for and A always has.
+        std::uint8_t* gathered = m_volumes.VolumeGatherRoom(slot, length);
+        const std::uint8_t* piece = nullptr;
+        std::uint8_t* out = nullptr;
+        if (first && firstAhead) {
+            piece = firstPiece.bytes.data();
+            out = firstPiece.bytes.data() - kRecordHeadSize;
+        } else {
+            std::uint8_t* into = a + (first ? kRecordHeadSize : 0);
+            used.usesA(static_cast<std::size_t>(into - a) + n + kMacSize);
+            if (n > 0 && source.readFully(into, n))
                 return EncryptFileResult::SourceReadError;
+            piece = into;
+            out = a;
         }
-        m_crypto.cipher.ZorvEncryptMac(piece, n);
-        remaining -= static_cast<std::int64_t>(n);
-        std::size_t length = n;
-        if (remaining == 0) {
+        if (gathered != nullptr)
+            out = gathered;
+        if (first)
+            makeRecordHead(out, entry);
+        std::uint8_t* cipherText = out + (first ? kRecordHeadSize : 0);
+        if (cipherText == piece)
+            m_crypto.cipher.ZorvEncryptMac(cipherText, n);
+        else
+            m_crypto.cipher.ZorvEncryptMac(piece, cipherText, n);
+        if (last) {
             m_crypto.cipher.ZorvMacFinal();
-            std::memcpy(piece + n, m_crypto.cipher.MacValue(), kMacSize);
-            length += kMacSize;
+            std::memcpy(cipherText + n, m_crypto.cipher.MacValue(), kMacSize);
         }
-        std::uint8_t* out = first ? piece - kRecordHeadSize : piece;
-        if (m_volumes.VolumeWrite(slot, out, length + static_cast<std::size_t>(piece - out), true, reached) !=
-            VolumeIoResult::Ok)
+        if (gathered != nullptr)
+            m_volumes.VolumeGatherCommit(slot, length);
+        else if (m_volumes.VolumeWrite(slot, out, length, true, reached) != VolumeIoResult::Ok)
             return first ? headWriteFailure() : EncryptFileResult::ContentWriteError;
+        if (n == 0)
+            return EncryptFileResult::Done;
         m_interaction.ProgressAdd(static_cast<std::int64_t>(n));
-        if (breakRequested())
+        remaining -= static_cast<std::int64_t>(n);
+        if (breakRequested() || last)
             return EncryptFileResult::Done;
     }
-    if (entry.size > 0)
-        return EncryptFileResult::Done;
+}
 
-    // An empty file: its head and its MAC alone.
-    m_crypto.cipher.ZorvMacFinal();
-    used.usesA(kRecordHeadSize + kMacSize);
-    std::memcpy(a + kRecordHeadSize, m_crypto.cipher.MacValue(), kMacSize);
-    if (m_volumes.VolumeWrite(slot, a, kRecordHeadSize + kMacSize, true, reached) != VolumeIoResult::Ok)
-        return headWriteFailure();
-    return EncryptFileResult::Done;
+// A plain record's head: its vector, then its attributes and time encrypted under the
+// stream the vector starts.
+void FilePipeline::makeRecordHead(std::uint8_t* head, const FileEntryInput& entry)
+{
+    m_crypto.begin(m_crypto.vector.data());
+    std::memcpy(head, m_crypto.vector.data(), kVectorSize);
+    storeI32(head + 16, entry.attributes);
+    storeI32(head + 20, entry.dosDateTime);
+    m_crypto.cipher.ZorvEncryptMac(head + 16, 8);
 }
 
 EncryptFileResult FilePipeline::encryptCompressed(File& source, int slot, const FileEntryInput& entry,

@@ -82,6 +82,7 @@ public:
     ParallelCompression& compression() { return m_compression; }
 
 private:
+    void makeRecordHead(std::uint8_t* head, const FileEntryInput& entry);
     EncryptFileResult encryptPlain(File& source, int slot, const FileEntryInput& entry, const FirstPiece& firstPiece,
                                    UsedWorkBufferWipe& used);
     EncryptFileResult encryptCompressed(File& source, int slot, const FileEntryInput& entry, UsedWorkBufferWipe& used);

@@ -153,9 +153,11 @@ VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t le
     const bool gather = createNext && length <= s.gatherCapacity;
     if (!gather)
         return settle(s) ? writeVolumes(s, bytes, length, createNext, reached) : VolumeIoResult::Failed;
-    if (s.gathered.size() + length > s.gatherCapacity && !flushBehind(s))
+    std::uint8_t* room = VolumeGatherRoom(slot, length);
+    if (room == nullptr)
         return VolumeIoResult::Failed;
-    s.gathered.insert(s.gathered.end(), bytes, bytes + length);
+    std::memcpy(room, bytes, length);
+    s.gathered.size += length;
     reached = length;
     return VolumeIoResult::Ok;
 }
@@ -164,16 +166,25 @@ void VolumeSet::VolumeGather(int slot, std::size_t capacity)
 {
     Slot& s = m_slots[slot];
     (void)land(s);
-    s.gathered.clear();
-    s.inFlight.clear();
     s.gatherFailed = false;
     s.gatherCapacity = capacity;
-    s.gathered.reserve(capacity);
-    if (capacity == 0) {
-        s.gathered.shrink_to_fit();
-        s.inFlight.shrink_to_fit();
-        s.behind.reset();
+    // Room that is never written is never touched: the system gives its pages at first use.
+    for (GatherBuffer* buffer : {&s.gathered, &s.inFlight}) {
+        buffer->size = 0;
+        buffer->bytes = capacity > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(capacity) : nullptr;
     }
+    if (capacity == 0)
+        s.behind.reset();
+}
+
+std::uint8_t* VolumeSet::VolumeGatherRoom(int slot, std::size_t length)
+{
+    Slot& s = m_slots[slot];
+    if (length > s.gatherCapacity)
+        return nullptr;
+    if (s.gathered.size + length > s.gatherCapacity && !flushBehind(s))
+        return nullptr;
+    return s.gathered.bytes.get() + s.gathered.size;
 }
 
 VolumeIoResult VolumeSet::VolumeFlush(int slot)
@@ -190,23 +201,22 @@ bool VolumeSet::flushBehind(Slot& s)
 {
     if (!land(s))
         return false;
-    if (s.gathered.empty())
+    if (s.gathered.size == 0)
         return true;
     // Where the bytes will end must be known while the thread has the file; when it is
     // not, they are written now.
     const std::int64_t start = writtenEnd(s);
-    const auto length = static_cast<std::int64_t>(s.gathered.size());
+    const auto length = static_cast<std::int64_t>(s.gathered.size);
     if (start < 0 || start > std::numeric_limits<std::int64_t>::max() - length)
         return settle(s);
     if (!s.behind)
         s.behind = std::make_unique<WriteBehind>();
-    s.inFlight.swap(s.gathered);
-    s.gathered.clear();
-    s.gathered.reserve(s.gatherCapacity);
+    std::swap(s.inFlight, s.gathered);
+    s.gathered.size = 0;
     s.inFlightEnd = start + length;
     s.behind->start([this, &s] {
         std::size_t reached = 0;
-        return writeVolumes(s, s.inFlight.data(), s.inFlight.size(), true, reached) == VolumeIoResult::Ok;
+        return writeVolumes(s, s.inFlight.bytes.get(), s.inFlight.size, true, reached) == VolumeIoResult::Ok;
     });
     return true;
 }
