@@ -7,6 +7,7 @@
 
 #include "archive/ArchiveHeader.h"
 #include "archive/VolumeNames.h"
+#include "archive/WriteBehind.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
 

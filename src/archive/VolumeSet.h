@@ -11,10 +11,11 @@
 #include "archive/ArchiveCrypto.h"
 #include "archive/StubSource.h"
 #include "archive/WorkBuffers.h"
-#include "archive/WriteBehind.h"
 #include "platform/File.h"
 
 namespace zorv {
+
+class WriteBehind;
 
 // The two volume slots. The archive slot holds the archive being written, or the one
 // open for decryption, information or the test-open after writing; the source slot
