@@ -223,21 +223,29 @@ PathIndexNode* PathIndex::findOrCreate(std::string_view key)
     if (PathIndexNode* node = findNode(key)) {
         return node;
     }
-    std::vector<std::string_view> missing{key};
+    // The folders above the key that are missing too; nearly always none.
+    std::size_t missingFolders = 0;
     PathIndexNode* parent = &m_root;
     for (std::string_view up = EnclosingFolderOf(key); !up.empty(); up = EnclosingFolderOf(up)) {
         if (PathIndexNode* existing = findNode(up)) {
             parent = existing;
             break;
         }
-        missing.push_back(up);
+        ++missingFolders;
     }
     PathIndexNode* made = nullptr;
     try {
-        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-            parent->m_children.reserve(parent->m_children.size() + 1);
+        for (std::size_t levelsUp = missingFolders + 1; levelsUp-- > 0;) {
+            std::string_view path = key;
+            for (std::size_t level = 0; level < levelsUp; ++level)
+                path = EnclosingFolderOf(path);
+            // Room for the child first, so that nothing changes when it cannot be had; it
+            // grows by doubling, as push_back's own would.
+            std::vector<PathIndexNode*>& siblings = parent->m_children;
+            if (siblings.size() == siblings.capacity())
+                siblings.reserve(std::max<std::size_t>(4, 2 * siblings.capacity()));
             made = newNode(*parent);
-            made->m_key.assign(*it);
+            made->m_key.assign(path);
             made->m_hash = hashOf(made->m_key);
             tableInsert(made);
             made->m_parent = parent;
