@@ -42,9 +42,18 @@ void ContentReadAhead::queue(const SelectionEntry& entry)
     if (!m_worker.joinable()) {
         m_worker = std::thread([this] { workerLoop(); });
     } else if (m_workerWaits.load() && n + 1 - m_gathered.load() >= kWakeBatch) {
-        const std::lock_guard lock(m_mutex);
-        m_jobQueued.notify_one();
+        wake(m_jobQueued);
     }
+}
+
+void ContentReadAhead::wake(std::condition_variable& sleeper)
+{
+    // Once m_mutex has been had, a side that raised its flag sleeps on the condition: the
+    // wake-up cannot be lost, and the side woken does not then wait for the mutex.
+    {
+        const std::lock_guard lock(m_mutex);
+    }
+    sleeper.notify_all();
 }
 
 void ContentReadAhead::wipeLeftOver(std::size_t slot)
@@ -80,10 +89,8 @@ void ContentReadAhead::workerLoop()
         if (next >= m_dropBefore.load())
             gather(m_jobs[next % kSlotCount]);
         m_gathered.store(++next);
-        if (m_callerWaits.load()) {
-            const std::lock_guard lock(m_mutex);
-            m_jobDone.notify_all();
-        }
+        if (m_callerWaits.load())
+            wake(m_jobDone);
     }
 }
 

@@ -81,6 +81,8 @@ private:
     void workerLoop();
     // The calling thread's side: waits until the first `count` jobs are done.
     void waitForGathered(std::uint64_t count);
+    // Wakes the other side, sleeping on sleeper.
+    void wake(std::condition_variable& sleeper);
     void gather(Job& job);
     void release(Job& job);
     void wipeLeftOver(std::size_t slot);
