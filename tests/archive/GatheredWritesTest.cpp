@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ArchiveWriterFixture.h"
 #include "platform/FaultInjection.h"
@@ -48,13 +50,23 @@ protected:
     };
 
     // Writes every file; with limit >= 0 the archive cannot grow past it until the first
-    // question, which is given the answer once the limit is lifted.
-    Run write(bool oneAtATime, std::int64_t limit, const std::string& name, int answer = kButtonRetry)
+    // question, which is given the answer once the limit is lifted. With a blocked volume
+    // (a folder where that volume would be made) there is a question too, answered once
+    // the folder is gone.
+    Run write(bool oneAtATime, std::int64_t limit, const std::string& name, int answer = kButtonRetry,
+              std::int64_t volumeSize = kNoVolumeLimit, const std::string& blockedVolume = "")
     {
         m_list.ChainClear();
         select(m_names);
-        m_port.onQuestion = [this](const std::string&) { setrlimit(RLIMIT_FSIZE, &m_unlimited); };
-        if (limit >= 0)
+        m_port.onQuestion = [this, blockedVolume](const std::string&) {
+            setrlimit(RLIMIT_FSIZE, &m_unlimited);
+            if (!blockedVolume.empty())
+                ::rmdir(blockedVolume.c_str());
+        };
+        if (!blockedVolume.empty()) {
+            EXPECT_EQ(::mkdir(blockedVolume.c_str(), 0700), 0);
+        }
+        if (limit >= 0 || !blockedVolume.empty())
             m_port.expectQuestion("", answer);
         const std::size_t before = messageTexts().size();
         // Counting file operations makes every write go out on its own.
@@ -67,7 +79,9 @@ protected:
             EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
         }
         Run run;
-        run.end = create(request(name)).end;
+        ArchiveWriteRequest writeRequest = request(name);
+        writeRequest.volumeSize = volumeSize;
+        run.end = create(writeRequest).end;
         setrlimit(RLIMIT_FSIZE, &m_unlimited);
         const std::vector<std::string> texts = messageTexts();
         run.messages.assign(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end());
@@ -136,6 +150,37 @@ TEST_F(GatheredWritesTest, AFailureIsAskedAboutAtTheFileItBelongsTo)
                                                m_folder.file("s" + std::to_string(number) + ".dat") + c.question);
         ++number;
     }
+}
+
+// A volume that cannot be made, met by a write that goes out behind the cipher, is asked
+// about at the file whose record crosses into it, as writing one record at a time asks;
+// after Retry every file is in the volumes.
+TEST_F(GatheredWritesTest, AVolumeThatCannotBeMadeIsAskedAboutAtTheFileThatCrossesIntoIt)
+{
+    const std::int64_t volumeSize = 400'000;
+    const Run clean = write(false, -1, "clean.dat", kButtonRetry, volumeSize);
+    ASSERT_EQ(clean.end, ArchiveWriteEnd::Finished);
+    // The file whose record begins in volume 1 and ends in volume 2, in the second write
+    // that goes out behind.
+    std::size_t crossing = 0;
+    while (crossing + 1 < clean.recordStarts.size() && clean.recordStarts[crossing + 1] <= 2 * volumeSize)
+        ++crossing;
+    ASSERT_GT(clean.recordStarts[crossing], volumeSize);
+
+    std::vector<std::string> questions;
+    for (const bool oneAtATime : {false, true}) {
+        const std::string name = oneAtATime ? "single.dat" : "gathered.dat";
+        const Run run = write(oneAtATime, -1, name, kButtonRetry, volumeSize, m_folder.file(name + "2"));
+        EXPECT_EQ(run.end, ArchiveWriteEnd::Finished) << name;
+        EXPECT_EQ(run.recordStarts, clean.recordStarts) << name;
+        ASSERT_FALSE(run.messages.empty()) << name;
+        const std::string naming = source(m_names[crossing]) + " to archive " + m_folder.file(name);
+        const std::size_t at = run.messages.front().find(naming);
+        ASSERT_NE(at, std::string::npos) << run.messages.front();
+        questions.push_back(std::string(run.messages.front()).replace(at, naming.size(), "FILE to archive ARCHIVE"));
+        expectEveryFile(name);
+    }
+    EXPECT_EQ(questions[0], questions[1]);
 }
 
 // A file skipped after its gathered record failed is left out and not marked as encrypted,
