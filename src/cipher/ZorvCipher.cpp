@@ -32,6 +32,24 @@ inline void xorIntoGroup(std::uint8_t* table, unsigned group, unsigned m1, unsig
     std::memcpy(table + 4 * group, &word, sizeof word);
 }
 
+// The exchange of step i (P[i] takes ps, P[s] takes pi, both halves of the mirrored
+// table) and the entry P[i + 1] after it. That entry is read before the exchange is
+// stored, so the read never waits for the store's address and stays off the chain that
+// carries s; the rare case where the exchange hits it (s == i + 1) is patched afterwards.
+inline unsigned exchangeAndPeekNext(std::uint8_t* P, unsigned i, unsigned s, unsigned ps, unsigned pi)
+{
+    const unsigned next = (i + 1u) & 0xFFu;
+    unsigned nextPi = P[next];
+    P[i] = P[i + 256] = static_cast<std::uint8_t>(ps);
+    P[s] = P[s + 256] = static_cast<std::uint8_t>(pi);
+    if (s == next) [[unlikely]] {
+        // A branch, not a conditional move: a move would put s back on the chain of pi.
+        __asm__ volatile("");
+        nextPi = pi;
+    }
+    return nextPi;
+}
+
 } // namespace
 
 bool ConstantTimeEqual(const std::uint8_t* a, const std::uint8_t* b, std::size_t length)
@@ -70,9 +88,8 @@ void ZorvCipher::mirrorPermutation()
     std::memcpy(m_P.data() + 256, m_P.data(), 256);
 }
 
-// The schedule keeps the permutation mirrored as it goes, and reads P[i] of the next
-// step before this step's exchange is stored, as the keystream loop does (see runSteps):
-// both take work off the chain that carries s from step to step.
+// The schedule keeps the permutation mirrored as it goes and exchanges as the keystream
+// loop does (exchangeAndPeekNext): both take work off the chain that carries s.
 void ZorvCipher::ZorvKsa(const std::uint8_t* key, unsigned keyLength, bool keep)
 {
     assert(keyLength >= 1 && keyLength <= 256 && (keyLength & (keyLength - 1)) == 0);
@@ -87,17 +104,7 @@ void ZorvCipher::ZorvKsa(const std::uint8_t* key, unsigned keyLength, bool keep)
     for (int pass = 0; pass < kSchedulePasses; ++pass) {
         for (unsigned i = 0; i < 256; ++i) {
             s = P[s + ((pi + key[i & keyMask]) & 0xFFu)];
-            const unsigned ps = P[s];
-            const unsigned next = (i + 1u) & 0xFFu;
-            unsigned nextPi = P[next];
-            P[i] = P[i + 256] = static_cast<std::uint8_t>(ps);
-            P[s] = P[s + 256] = static_cast<std::uint8_t>(pi);
-            if (s == next) [[unlikely]] {
-                // A branch, not a conditional move: a move would put s back on the chain of pi.
-                __asm__ volatile("");
-                nextPi = pi;
-            }
-            pi = nextPi;
+            pi = exchangeAndPeekNext(P, i, s, P[s], pi);
         }
     }
     m_s = static_cast<std::uint8_t>(s);
@@ -114,9 +121,8 @@ void ZorvCipher::ZorvInitKeyIv(const std::uint8_t* key, std::uint8_t keyLength, 
 // The keystream loop, one instance per mode so the per-byte work has no branches on
 // the mode. State lives in full-width locals for the whole buffer and is written back
 // once. Two further details keep the loop-carried chains short:
-// - P[n] of the next step is read before this step's exchange is stored, so the read
-//   never waits for the address of that store; the rare case where the exchange hits
-//   that entry (s == n + 1) is patched afterwards;
+// - P[n] of the next step is read before this step's exchange is stored
+//   (exchangeAndPeekNext);
 // - sums of two table values index the mirrored table directly.
 template <ZorvCipher::StepMode mode, bool apart>
 void ZorvCipher::runSteps(const std::uint8_t* source, std::uint8_t* target, std::size_t length)
@@ -149,17 +155,8 @@ void ZorvCipher::runSteps(const std::uint8_t* source, std::uint8_t* target, std:
             m1 = P[((s + y) & 0xFFu) + m1];
             xorIntoGroup(T, n & 7u, m1, m2, m3, m4);
         }
-        const unsigned next = (n + 1u) & 0xFFu;
-        unsigned nextPn = P[next];
-        P[n] = P[n + 256] = static_cast<std::uint8_t>(ps);
-        P[s] = P[s + 256] = static_cast<std::uint8_t>(pn);
-        if (s == next) [[unlikely]] {
-            // A branch, not a conditional move: a move would put s back on the chain of pn.
-            __asm__ volatile("");
-            nextPn = pn;
-        }
-        pn = nextPn;
-        n = next;
+        pn = exchangeAndPeekNext(P, n, s, ps, pn);
+        n = (n + 1u) & 0xFFu;
     }
 
     m_s = static_cast<std::uint8_t>(s);
