@@ -25,17 +25,19 @@ ContentReadAhead::~ContentReadAhead()
 void ContentReadAhead::queue(const SelectionEntry& entry)
 {
     const std::uint64_t n = queuedCount();
-    const std::size_t slot = n % kSlotCount;
-    if (!m_slots[slot]) {
-        // Zeroed pages from the system: a slot's pages are touched only by what is read into them.
-        m_slots[slot].reset(static_cast<std::uint8_t*>(std::calloc(kFirstPieceRoom, 1)));
+    if (!m_roomTried) {
+        // Zeroed pages from the system: the block's pages are touched only by what is read
+        // into them. Without it, files are only opened ahead and read at their turn.
+        m_roomTried = true;
+        m_room.reset(static_cast<std::uint8_t*>(std::calloc(kRoomBytes, 1)));
     }
-    Job& job = m_jobs[slot];
+    Job& job = m_jobs[n % kJobCount];
     job.entry = &entry;
     job.path = &entry.path();
     job.folder = isFolderKind(entry.kind());
     job.source = SourceAhead{};
     job.source.entry = &entry;
+    job.roomEnd = 0;
     m_queued.store(n + 1);
     if (!m_threaded)
         return;
@@ -56,23 +58,63 @@ void ContentReadAhead::wake(std::condition_variable& sleeper)
     sleeper.notify_all();
 }
 
-void ContentReadAhead::wipeLeftOver(std::size_t slot)
+void ContentReadAhead::gather(Job& job, std::uint64_t index)
 {
-    if (m_leftOver[slot] > 0)
-        SecureZero(m_slots[slot].get(), m_leftOver[slot]);
-    m_leftOver[slot] = 0;
-}
-
-void ContentReadAhead::gather(Job& job)
-{
-    const std::size_t slot = static_cast<std::size_t>(&job - m_jobs.data());
-    wipeLeftOver(slot);
     if (job.folder) {
         job.source.facts = ReadFolderFacts(*job.path);
-        return;
+    } else {
+        OpenSource(job.source, *job.path);
+        const std::size_t need = m_room ? FirstPieceRoom(job.source) : 0;
+        if (need > 0) {
+            const std::uint64_t start = roomStartFor(need);
+            if (waitForRoom(start + need, index)) {
+                const std::uint64_t freed = m_roomFreed.load();
+                wipeRoom(m_roomWiped, freed);
+                m_roomWiped = freed;
+                ReadFirstPiece(job.source, m_room.get() + start % kRoomBytes);
+                m_roomTail = start + need;
+            }
+        }
     }
-    // Without its slot's memory the file is only opened; its content is then read at its turn.
-    OpenSource(job.source, *job.path, m_slots[slot].get());
+    job.roomEnd = m_roomTail;
+}
+
+std::uint64_t ContentReadAhead::roomStartFor(std::size_t need) const
+{
+    const std::uint64_t offset = m_roomTail % kRoomBytes;
+    return offset + need <= kRoomBytes ? m_roomTail : m_roomTail + (kRoomBytes - offset);
+}
+
+bool ContentReadAhead::waitForRoom(std::uint64_t end, std::uint64_t index)
+{
+    // A piece fits when the line holds no room, or when it ends at most one block after
+    // the room held begins.
+    const auto fits = [&] {
+        const std::uint64_t freed = m_roomFreed.load();
+        return freed == m_roomTail || end - freed <= kRoomBytes;
+    };
+    const auto dropped = [&] { return index < m_dropBefore.load(); };
+    if (fits())
+        return true;
+    // Without the thread the file first in line is read with nothing held before it.
+    if (!m_threaded)
+        return false;
+    m_roomWanted.store(end - kRoomBytes);
+    m_roomWaits.store(true);
+    std::unique_lock lock(m_mutex);
+    m_jobQueued.wait(lock, [&] { return m_stopping || dropped() || fits(); });
+    m_roomWaits.store(false);
+    return !dropped() && fits();
+}
+
+void ContentReadAhead::wipeRoom(std::uint64_t from, std::uint64_t to)
+{
+    while (from < to) {
+        const std::size_t at = static_cast<std::size_t>(from % kRoomBytes);
+        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kRoomBytes - at));
+        SecureZero(m_room.get() + at, length);
+        from += length;
+    }
 }
 
 void ContentReadAhead::workerLoop()
@@ -87,7 +129,7 @@ void ContentReadAhead::workerLoop()
                 return;
         }
         if (next >= m_dropBefore.load())
-            gather(m_jobs[next % kSlotCount]);
+            gather(m_jobs[next % kJobCount], next);
         m_gathered.store(++next);
         if (m_callerWaits.load())
             wake(m_jobDone);
@@ -96,10 +138,10 @@ void ContentReadAhead::workerLoop()
 
 SourceAhead& ContentReadAhead::front()
 {
-    Job& job = m_jobs[m_head % kSlotCount];
+    Job& job = m_jobs[m_head % kJobCount];
     if (!m_threaded) {
         if (m_gathered.load() == m_head) {
-            gather(job);
+            gather(job, m_head);
             m_gathered.store(m_head + 1);
         }
         return job.source;
@@ -114,7 +156,7 @@ void ContentReadAhead::waitForGathered(std::uint64_t count)
         return;
     m_callerWaits.store(true);
     std::unique_lock lock(m_mutex);
-    if (m_workerWaits.load())
+    if (m_workerWaits.load() || m_roomWaits.load())
         m_jobQueued.notify_one();
     m_jobDone.wait(lock, [&] { return m_gathered.load() >= count; });
     m_callerWaits.store(false);
@@ -123,10 +165,13 @@ void ContentReadAhead::waitForGathered(std::uint64_t count)
 void ContentReadAhead::release(Job& job)
 {
     (void)job.source.file.close();
-    const std::size_t slot = static_cast<std::size_t>(&job - m_jobs.data());
-    // A job that never began leaves the slot's earlier left-over to be wiped.
-    m_leftOver[slot] = std::max(m_leftOver[slot], job.source.roomUsed);
     job.source.firstPiece = {};
+    // A job passed over unread took no room and leaves the count where it is.
+    if (job.roomEnd <= m_roomFreed.load(std::memory_order_relaxed))
+        return;
+    m_roomFreed.store(job.roomEnd);
+    if (m_roomWaits.load() && job.roomEnd >= m_roomWanted.load())
+        wake(m_jobQueued);
 }
 
 void ContentReadAhead::popFront()
@@ -135,7 +180,7 @@ void ContentReadAhead::popFront()
         waitForGathered(m_head + 1);
     else if (m_gathered.load() == m_head)
         m_gathered.store(m_head + 1);
-    release(m_jobs[m_head % kSlotCount]);
+    release(m_jobs[m_head % kJobCount]);
     ++m_head;
 }
 
@@ -149,18 +194,17 @@ void ContentReadAhead::clear()
     else
         m_gathered.store(queued);
     for (; m_head < queued; ++m_head)
-        release(m_jobs[m_head % kSlotCount]);
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-        wipeLeftOver(slot);
+        release(m_jobs[m_head % kJobCount]);
+    // The thread has nothing to do until a file is queued again: what may hold content is
+    // wiped here.
+    if (m_room)
+        wipeRoom(m_roomWiped, m_roomTail);
+    m_roomWiped = m_roomTail;
 }
 
 bool ContentReadAhead::holdsNoContent() const
 {
-    for (const Bytes& slot : m_slots) {
-        if (slot && std::any_of(slot.get(), slot.get() + kFirstPieceRoom, [](std::uint8_t b) { return b != 0; }))
-            return false;
-    }
-    return true;
+    return !m_room || std::all_of(m_room.get(), m_room.get() + kRoomBytes, [](std::uint8_t b) { return b == 0; });
 }
 
 } // namespace zorv

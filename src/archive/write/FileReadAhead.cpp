@@ -33,7 +33,7 @@ void FileReadAhead::setCompressed(bool compressed, bool foldersAhead)
 
 bool FileReadAhead::openAndQueue(Ahead& ahead)
 {
-    OpenSource(ahead, ahead.entry->path(), nullptr);
+    OpenSource(ahead, ahead.entry->path());
     if (ahead.openError || !ahead.facts || ahead.facts->size < 0)
         return false;
     return m_compression.queueFile(ahead.file, ahead.facts->size);
@@ -59,7 +59,7 @@ FileReadAhead::Ahead& FileReadAhead::openAtTurn(const SelectionEntry& entry)
     drop();
     Ahead& ahead = m_line.emplace_back();
     ahead.entry = &entry;
-    OpenSource(ahead, entry.path(), nullptr);
+    OpenSource(ahead, entry.path());
     // A failure to queue shows again when the file begins, and is reported there.
     if (m_compressed && !ahead.openError && ahead.facts && ahead.facts->size >= 0)
         (void)m_compression.queueFile(ahead.file, ahead.facts->size);

@@ -4,23 +4,38 @@
 
 namespace zorv {
 
+namespace {
+
+std::size_t pieceAheadLength(const FileFacts& facts)
+{
+    return static_cast<std::size_t>(std::min<std::int64_t>(facts.size, static_cast<std::int64_t>(kPieceSize)));
+}
+
+} // namespace
+
 Result<FileFacts> ReadFolderFacts(const std::string& path)
 {
     const bool trailing = path.size() > 1 && path.back() == '/';
     return readFileFacts(trailing ? path.substr(0, path.size() - 1) : path);
 }
 
-void OpenSource(SourceAhead& source, const std::string& path, std::uint8_t* room)
+void OpenSource(SourceAhead& source, const std::string& path)
 {
     source.openError = source.file.open(path, OpenMode::Read);
-    if (source.openError)
-        return;
-    source.facts = readFileFacts(source.file);
-    if (room == nullptr || !source.facts || source.facts->size <= 0)
-        return;
-    const std::size_t length =
-        static_cast<std::size_t>(std::min<std::int64_t>(source.facts->size, static_cast<std::int64_t>(kPieceSize)));
-    source.roomUsed = kRecordHeadSize + length + kMacSize;
+    if (!source.openError)
+        source.facts = readFileFacts(source.file);
+}
+
+std::size_t FirstPieceRoom(const SourceAhead& source)
+{
+    if (source.openError || !source.facts || source.facts->size <= 0)
+        return 0;
+    return kRecordHeadSize + pieceAheadLength(*source.facts) + kMacSize;
+}
+
+void ReadFirstPiece(SourceAhead& source, std::uint8_t* room)
+{
+    const std::size_t length = pieceAheadLength(*source.facts);
     std::uint8_t* piece = room + kRecordHeadSize;
     if (source.file.readFully(piece, length)) {
         source.firstPiece.readFailed = true;

@@ -34,14 +34,20 @@ struct SourceAhead {
     Result<FileFacts> facts = FileFacts{}; // facts->size is what the record will hold
     File file;                             // closed once the first piece is the whole file
     FirstPiece firstPiece;
-    std::size_t roomUsed = 0; // bytes of the room that may hold content or its ciphertext
 };
 
 // A folder's facts, by its path (a trailing separator is left out).
 Result<FileFacts> ReadFolderFacts(const std::string& path);
 
-// Opens the file at path and reads its facts; with room (kFirstPieceRoom bytes), also reads
-// its first piece into it and closes a file that piece holds entirely.
-void OpenSource(SourceAhead& source, const std::string& path, std::uint8_t* room);
+// Opens the file at path and reads its facts.
+void OpenSource(SourceAhead& source, const std::string& path);
+
+// The room that ReadFirstPiece needs for a file opened by OpenSource: the piece with the
+// record's head before it and its MAC after it. 0 when there is nothing to read ahead.
+std::size_t FirstPieceRoom(const SourceAhead& source);
+
+// Reads the first piece into room (FirstPieceRoom bytes, which the record's head and MAC
+// may later be written into too), and closes a file that piece holds entirely.
+void ReadFirstPiece(SourceAhead& source, std::uint8_t* room);
 
 } // namespace zorv
