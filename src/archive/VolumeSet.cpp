@@ -176,7 +176,7 @@ bool VolumeSet::settle(Slot& s)
     if (s.gathered.size == 0)
         return true;
     std::size_t reached = 0;
-    s.gatherFailed = writeVolumes(s, s.gathered.bytes.get(), s.gathered.size, true, reached) != VolumeIoResult::Ok;
+    s.gatherFailed = writeVolumes(s, s.gathered.bytes, s.gathered.size, true, reached) != VolumeIoResult::Ok;
     s.gathered.size = 0;
     return !s.gatherFailed;
 }

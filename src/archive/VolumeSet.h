@@ -12,6 +12,7 @@
 #include "archive/StubSource.h"
 #include "archive/WorkBuffers.h"
 #include "platform/File.h"
+#include "platform/LargeBlock.h"
 
 namespace zorv {
 
@@ -178,9 +179,10 @@ public:
     void DeleteStaleVolumes(int slot, std::int64_t first, bool temporaryNames);
 
 private:
-    // Bytes gathered for one write, in room for the gathering's capacity.
+    // Bytes gathered for one write, in room for the gathering's capacity (one half of
+    // the slot's gatherMemory).
     struct GatherBuffer {
-        std::unique_ptr<std::uint8_t[]> bytes;
+        std::uint8_t* bytes = nullptr;
         std::size_t size = 0;
     };
     struct Slot {
@@ -192,6 +194,7 @@ private:
         // Write-behind (VolumeGather): the bytes not written yet, and whether writing
         // gathered bytes failed.
         GatherBuffer gathered;
+        LargeBlock gatherMemory;
         std::size_t gatherCapacity = 0;
         bool gatherFailed = false;
         // The gathered bytes on their way (VolumeFlushBehind), and the archive offset

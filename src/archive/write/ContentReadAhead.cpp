@@ -26,10 +26,9 @@ void ContentReadAhead::queue(const SelectionEntry& entry)
 {
     const std::uint64_t n = queuedCount();
     if (!m_roomTried) {
-        // Zeroed pages from the system: the block's pages are touched only by what is read
-        // into them. Without it, files are only opened ahead and read at their turn.
+        // Without the room, files are only opened ahead and read at their turn.
         m_roomTried = true;
-        m_room.reset(static_cast<std::uint8_t*>(std::calloc(kRoomBytes, 1)));
+        m_room = LargeBlock(kRoomBytes);
     }
     Job& job = m_jobs[n % kJobCount];
     job.entry = &entry;
@@ -71,7 +70,7 @@ void ContentReadAhead::gather(Job& job, std::uint64_t index)
                 const std::uint64_t freed = m_roomFreed.load();
                 wipeRoom(m_roomWiped, freed);
                 m_roomWiped = freed;
-                ReadFirstPiece(job.source, m_room.get() + start % kRoomBytes);
+                ReadFirstPiece(job.source, m_room.data() + start % kRoomBytes);
                 m_roomTail = start + need;
             }
         }
@@ -112,7 +111,7 @@ void ContentReadAhead::wipeRoom(std::uint64_t from, std::uint64_t to)
     while (from < to) {
         const std::size_t at = static_cast<std::size_t>(from % kRoomBytes);
         const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kRoomBytes - at));
-        SecureZero(m_room.get() + at, length);
+        SecureZero(m_room.data() + at, length);
         from += length;
     }
 }
@@ -204,7 +203,7 @@ void ContentReadAhead::clear()
 
 bool ContentReadAhead::holdsNoContent() const
 {
-    return !m_room || std::all_of(m_room.get(), m_room.get() + kRoomBytes, [](std::uint8_t b) { return b == 0; });
+    return !m_room || std::all_of(m_room.data(), m_room.data() + kRoomBytes, [](std::uint8_t b) { return b == 0; });
 }
 
 } // namespace zorv

@@ -5,13 +5,12 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "archive/write/SourceAhead.h"
+#include "platform/LargeBlock.h"
 
 namespace zorv {
 
@@ -66,10 +65,6 @@ public:
     static constexpr std::size_t kRoomBytes = 16 * kFirstPieceRoom;
 
 private:
-    struct FreeBytes {
-        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-    };
-    using Bytes = std::unique_ptr<std::uint8_t[], FreeBytes>;
     // Job n of the line is element n % kJobCount. The calling thread fills entry, path and
     // folder before the job is counted in m_queued; the thread fills source and roomEnd
     // before it counts the job in m_gathered.
@@ -104,7 +99,7 @@ private:
 
     const bool m_threaded;
     std::array<Job, kJobCount> m_jobs;
-    Bytes m_room; // allocated zeroed at the first file queued, kRoomBytes
+    LargeBlock m_room; // kRoomBytes, zeroed, had from the system at the first file queued
     bool m_roomTried = false;
 
     // The room is counted in bytes taken since the start, so a place in the block is a

@@ -170,11 +170,12 @@ void VolumeSet::VolumeGather(int slot, std::size_t capacity)
     s.gatherFailed = false;
     s.gatherCapacity = capacity;
     // Room that is never written is never touched: the system gives its pages at first use.
-    for (GatherBuffer* buffer : {&s.gathered, &s.inFlight}) {
-        buffer->size = 0;
-        buffer->bytes = capacity > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(capacity) : nullptr;
-    }
-    if (capacity == 0)
+    s.gatherMemory = capacity > 0 ? LargeBlock(2 * capacity) : LargeBlock();
+    if (!s.gatherMemory)
+        s.gatherCapacity = 0;
+    s.gathered = {s.gatherMemory.data(), 0};
+    s.inFlight = {s.gatherMemory ? s.gatherMemory.data() + capacity : nullptr, 0};
+    if (s.gatherCapacity == 0)
         s.behind.reset();
 }
 
@@ -185,7 +186,7 @@ std::uint8_t* VolumeSet::VolumeGatherRoom(int slot, std::size_t length)
         return nullptr;
     if (s.gathered.size + length > s.gatherCapacity && !flushBehind(s))
         return nullptr;
-    return s.gathered.bytes.get() + s.gathered.size;
+    return s.gathered.bytes + s.gathered.size;
 }
 
 VolumeIoResult VolumeSet::VolumeFlush(int slot)
@@ -217,7 +218,7 @@ bool VolumeSet::flushBehind(Slot& s)
     s.inFlightEnd = start + length;
     s.behind->start([this, &s] {
         std::size_t reached = 0;
-        return writeVolumes(s, s.inFlight.bytes.get(), s.inFlight.size, true, reached) == VolumeIoResult::Ok;
+        return writeVolumes(s, s.inFlight.bytes, s.inFlight.size, true, reached) == VolumeIoResult::Ok;
     });
     return true;
 }
