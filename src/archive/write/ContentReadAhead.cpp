@@ -67,9 +67,6 @@ void ContentReadAhead::gather(Job& job, std::uint64_t index)
         if (need > 0) {
             const std::uint64_t start = roomStartFor(need);
             if (waitForRoom(start + need, index)) {
-                const std::uint64_t freed = m_roomFreed.load();
-                wipeRoom(m_roomWiped, freed);
-                m_roomWiped = freed;
                 ReadFirstPiece(job.source, m_room.data() + start % kRoomBytes);
                 m_roomTail = start + need;
             }
@@ -195,10 +192,12 @@ void ContentReadAhead::clear()
     for (; m_head < queued; ++m_head)
         release(m_jobs[m_head % kJobCount]);
     // The thread has nothing to do until a file is queued again: what may hold content is
-    // wiped here.
+    // wiped here. That is the room taken since the last clearing, and at most the whole
+    // block, which the last kRoomBytes taken cover.
+    const std::uint64_t lastLap = m_roomTail > kRoomBytes ? m_roomTail - kRoomBytes : 0;
     if (m_room)
-        wipeRoom(m_roomWiped, m_roomTail);
-    m_roomWiped = m_roomTail;
+        wipeRoom(std::max(m_roomClean, lastLap), m_roomTail);
+    m_roomClean = m_roomTail;
 }
 
 bool ContentReadAhead::holdsNoContent() const

@@ -27,8 +27,8 @@ class SelectionEntry;
 // The line holds up to kJobCount files, and their pieces share one block of memory of
 // kRoomBytes, taken in turn like a ring: each piece takes what it needs, so many small
 // files or a few large ones can be ahead, and memory does not grow with the files. The
-// room a file held is wiped on the reading thread before the room is used again, and all
-// of it when the line is cleared.
+// room a file held is written over by the files after it, and all of it is wiped when
+// the line is cleared (as it is at the end of every write).
 //
 // Without the thread (threaded false) a file is opened and read only when it becomes
 // first in line, on the calling thread: the same steps in the order of a write without
@@ -104,12 +104,11 @@ private:
 
     // The room is counted in bytes taken since the start, so a place in the block is a
     // count modulo kRoomBytes. Pieces are taken at m_roomTail by whichever side gathers,
-    // and given back in line order up to m_roomFreed by the calling thread. Bytes from
-    // m_roomWiped up to m_roomTail may hold content, everything else in the block is zero:
-    // the gathering side wipes what was given back before it reads, and clear() the rest
-    // while the thread is idle (every job gathered).
+    // and given back in line order up to m_roomFreed by the calling thread. Everything
+    // taken before m_roomClean has been wiped by clear(), which runs while the thread is
+    // idle (every job gathered).
     std::uint64_t m_roomTail = 0;
-    std::uint64_t m_roomWiped = 0;
+    std::uint64_t m_roomClean = 0;
     std::atomic<std::uint64_t> m_roomFreed{0};
 
     // The line is jobs m_head .. m_queued - 1. Only the calling thread moves m_head and
