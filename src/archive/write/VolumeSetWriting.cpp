@@ -169,7 +169,8 @@ void VolumeSet::VolumeGather(int slot, std::size_t capacity)
     (void)land(s);
     s.gatherFailed = false;
     s.gatherCapacity = capacity;
-    // Room that is never written is never touched: the system gives its pages at first use.
+    // Both buffers in one block, which the system can back with one large page. Without
+    // the memory, writes are made at once, as when gathering is off.
     s.gatherMemory = capacity > 0 ? LargeBlock(2 * capacity) : LargeBlock();
     if (!s.gatherMemory)
         s.gatherCapacity = 0;
