@@ -12,7 +12,20 @@
 namespace zorv::test {
 namespace {
 
-using ContentReadAheadTest = ArchiveWriterFixture;
+class ContentReadAheadTest : public ArchiveWriterFixture {
+protected:
+    // Selects the named files and returns their entries, in list order.
+    std::vector<const SelectionEntry*> selectFiles(const std::vector<std::string>& names)
+    {
+        select(names);
+        std::vector<const SelectionEntry*> files;
+        for (const SelectionEntry* entry = m_list.head(); entry != nullptr; entry = entry->next()) {
+            if (isFileKind(entry->kind()))
+                files.push_back(entry);
+        }
+        return files;
+    }
+};
 
 // Every piece read ahead is wiped when its file leaves the line, whether its turn came or
 // the line was dropped with files still in it.
@@ -23,12 +36,7 @@ TEST_F(ContentReadAheadTest, WipesEveryPieceItHeld)
         names.push_back("f" + std::to_string(i));
         makeFile(names.back(), i == 5 ? RandomBytes(kPieceSize + 10, 5) : TextBytes(100 + 50 * i));
     }
-    select(names);
-    std::vector<const SelectionEntry*> files;
-    for (const SelectionEntry* entry = m_list.head(); entry != nullptr; entry = entry->next()) {
-        if (isFileKind(entry->kind()))
-            files.push_back(entry);
-    }
+    const std::vector<const SelectionEntry*> files = selectFiles(names);
     ASSERT_EQ(files.size(), names.size());
 
     for (const bool threaded : {false, true}) {
@@ -69,12 +77,7 @@ TEST_F(ContentReadAheadTest, FilesShareTheRoomInTurn)
         contents.push_back(RandomBytes(size, static_cast<std::uint32_t>(i)));
         makeFile(names.back(), contents.back());
     }
-    select(names);
-    std::vector<const SelectionEntry*> files;
-    for (const SelectionEntry* entry = m_list.head(); entry != nullptr; entry = entry->next()) {
-        if (isFileKind(entry->kind()))
-            files.push_back(entry);
-    }
+    const std::vector<const SelectionEntry*> files = selectFiles(names);
     ASSERT_EQ(files.size(), names.size());
 
     for (const std::size_t keptAhead : {ContentReadAhead::kJobCount, std::size_t{3}}) {
