@@ -45,8 +45,7 @@ unsigned RecordReadAhead::defaultWorkerCount()
 }
 
 RecordReadAhead::RecordReadAhead(VolumeSet& volumes, int slot, ArchiveCrypto crypto, WorkBuffers& buffers)
-    : m_volumes(volumes), m_slot(slot), m_crypto(crypto), m_buffers(buffers), m_workerCount(defaultWorkerCount()),
-      m_chunks(volumes, slot)
+    : m_crypto(crypto), m_buffers(buffers), m_workerCount(defaultWorkerCount()), m_chunks(volumes, slot)
 {
 }
 

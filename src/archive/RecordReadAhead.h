@@ -117,8 +117,6 @@ private:
     }
     static void wipeJob(Job& job);
 
-    VolumeSet& m_volumes;
-    int m_slot;
     ArchiveCrypto m_crypto;
     WorkBuffers& m_buffers;
     unsigned m_workerCount;
