@@ -6,7 +6,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "archive/ArchiveCrypto.h"
 #include "archive/StubSource.h"

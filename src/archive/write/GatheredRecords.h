@@ -16,9 +16,9 @@ class VolumeSet;
 // record it belongs to, so this keeps a checkpoint (an entry whose record starts where
 // the archive's bytes were last known to be written, and the progress there) and what
 // each entry after it held before its turn. The place where the bytes on their way end
-// becomes the checkpoint once a later flush has found them written. After a failure the writer cuts the archive
-// back to the checkpoint and writes the entries again one write at a time: the failure
-// is then met, and asked about, at the entry it belongs to. The first question of any
+// becomes the checkpoint once a later flush has found them written. After a failure the
+// writer cuts the archive back to the checkpoint and writes the entries again one write
+// at a time: the failure is then met, and asked about, at the entry it belongs to. The first question of any
 // kind ends gathering, once everything gathered is written, so none is asked twice.
 class GatheredRecords {
 public:
