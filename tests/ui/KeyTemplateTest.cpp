@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PrintServerAddress.h"
 #include "TemporaryFolder.h"
 #include "interaction/ScriptedInteraction.h"
 #include "ui/keys/KeyTemplatePrinter.h"
@@ -113,9 +114,11 @@ TEST(KeyZoomWindow, LaysOutFiveOrSevenGroupsAndSizesToTheRows)
 
 TEST(TemplatePrinting, WithoutAPrinterTheTemplateBecomesAPdfFile)
 {
-    if (!QPrinterInfo::defaultPrinterName().isEmpty())
-        GTEST_SKIP() << "this system has a printer";
     TemporaryFolder folder;
+    // A print server that is not there: a system without any printer.
+    const test::PrintServerAddress noServer(folder.file("no-print-server.sock"));
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "printers are found without a print server (on the network)";
     ScriptedInteraction port;
     port.onUnexpected = [](const std::string& problem) { ADD_FAILURE() << problem; };
     TemplatePrinting printing(port);

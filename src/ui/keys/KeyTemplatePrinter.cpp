@@ -6,7 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QString>
 
 namespace zorv {
 
@@ -86,12 +86,6 @@ bool printKeyTemplate(QPrinter& printer, std::size_t keyLength, bool horizontal)
         painter.drawLine(outline.topLeft(), outline.topRight());
     }
     return painter.end();
-}
-
-QString templatePrinterName()
-{
-    const QString name = QPrinterInfo::defaultPrinterName();
-    return name.isEmpty() ? QString::fromLatin1(kPdfPrinterName) : name;
 }
 
 } // namespace zorv

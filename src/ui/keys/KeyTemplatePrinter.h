@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <QRect>
-#include <QString>
 
 #include "ui/keys/KeyGridLayout.h"
 
@@ -33,9 +32,8 @@ std::vector<TemplateBox> templateBoxes(const QPrinter& printer, std::size_t keyL
 // not start the job.
 bool printKeyTemplate(QPrinter& printer, std::size_t keyLength, bool horizontal);
 
-// The name the printer field shows: the system's default printer, or, on a system without a
-// printer, the PDF output that takes its place.
-QString templatePrinterName();
+// The printer field's name for the PDF output that takes a printer's place on a system
+// without any printer.
 inline constexpr const char* kPdfPrinterName = "PDF file (no printer installed)";
 
 } // namespace zorv

@@ -8,8 +8,24 @@
 
 #include "interaction/Interaction.h"
 #include "ui/keys/KeyTemplatePrinter.h"
+#include "ui/keys/PrintServiceAnswer.h"
 
 namespace zorv {
+
+namespace {
+
+// The system's default printer; a print service often has printers but no default, and then
+// the first of them is the one a person expects. Empty when there is no printer at all.
+QString systemPrinterName()
+{
+    const QString defaultName = QPrinterInfo::defaultPrinterName();
+    if (!defaultName.isEmpty())
+        return defaultName;
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    return names.isEmpty() ? QString() : names.first();
+}
+
+} // namespace
 
 TemplatePrinting::TemplatePrinting(Interaction& port) : m_port(port)
 {
@@ -35,9 +51,12 @@ bool TemplatePrinting::fillPrinterName()
     if (!m_printerName.isEmpty())
         return true;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QString systemPrinter = systemPrinterName();
     // Without any printer the template is written as a PDF file instead.
-    if (QPrinterInfo::defaultPrinterName().isEmpty())
+    if (systemPrinter.isEmpty())
         m_printer->setOutputFormat(QPrinter::PdfFormat);
+    else
+        m_printer->setPrinterName(systemPrinter);
     m_printerName = printsToPdf() ? QString::fromLatin1(kPdfPrinterName) : m_printer->printerName();
     if (m_printerName.isEmpty() || !m_printer->isValid()) {
         m_printer.reset();
@@ -82,7 +101,7 @@ bool TemplatePrinting::printTemplate(QWidget* parent, std::size_t keyLength)
             return false;
         m_printer->setOutputFileName(file);
     }
-    if (!printKeyTemplate(*m_printer, keyLength, m_horizontal)) {
+    if (!printKeyTemplate(*m_printer, keyLength, m_horizontal) || (!printsToPdf() && !printServiceTookLastJob())) {
         reportAccessError();
         return false;
     }
