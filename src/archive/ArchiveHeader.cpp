@@ -2,10 +2,21 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "archive/LittleEndian.h"
 
 namespace zorv {
+
+HeaderDamage FindHeaderDamage(const ArchiveHeaderFields& fields)
+{
+    if (fields.volumeSize <= 0)
+        return {ImpossibleHeaderField::VolumeSize, fields.volumeSize};
+    if (fields.volumeCount < 1 ||
+        fields.volumeCount > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+        return {ImpossibleHeaderField::VolumeCount, static_cast<std::int64_t>(fields.volumeCount)};
+    return {};
+}
 
 void EncryptHeaderCopy(const ArchiveCrypto& crypto, const std::uint8_t* vector, const ArchiveHeaderFields& fields,
                        std::uint8_t* out)

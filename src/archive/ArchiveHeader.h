@@ -15,6 +15,16 @@ struct ArchiveHeaderFields {
     std::int64_t commentPosition = 0;   // archive offset of the comment unit (= nameBlockPosition without one)
 };
 
+// A header copy whose MAC holds but whose values no archive can have: the key was right
+// and the archive is damaged.
+enum class ImpossibleHeaderField { None, VolumeSize, VolumeCount };
+struct HeaderDamage {
+    ImpossibleHeaderField field = ImpossibleHeaderField::None;
+    std::int64_t value = 0; // what the copy gives for that field
+};
+// The first field of the copy that no archive can have (None when all can be).
+HeaderDamage FindHeaderDamage(const ArchiveHeaderFields& fields);
+
 // Encrypts one 66-byte header copy under vector into out: vector, the 30 encrypted
 // field bytes, MAC. The caller advances its vector afterwards (the next copy's vector
 // is the keystream that follows this copy's MAC).

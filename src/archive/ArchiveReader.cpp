@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "archive/DamageMessages.h"
 #include "archive/NameRecord.h"
 #include "archive/SmallUnits.h"
 #include "cipher/ZorvCipher.h"
@@ -15,9 +16,11 @@ namespace {
 const std::string kRecommendUpdate =
     ". We RECOMMEND TO UPDATE THE ARCHIVE - OPEN THE ARCHIVE FOR UPDATE AND PRESS \"UPDATE\"";
 
-std::string headerMessage(VolumeOpenResult result, const std::string& name)
+std::string headerMessage(VolumeOpenResult result, const std::string& name, const HeaderDamage& damage)
 {
     switch (result) {
+    case VolumeOpenResult::Damaged:
+        return HeaderDamageText(name, damage, ". Archive cannot be open");
     case VolumeOpenResult::BothReadErrors:
         return "Error in reading both copies of header of archive " + name + ". Archive cannot be open";
     case VolumeOpenResult::BothMacErrors:
@@ -55,7 +58,8 @@ bool ArchiveReader::readHeader(const std::string& name, bool interactive, Archiv
         if (result == VolumeOpenResult::Ok)
             return true;
         if (result == VolumeOpenResult::OneCopyGood) {
-            m_interaction.ShowMessageBox(headerMessage(result, name), kButtonOk, MessageKind::Error);
+            m_interaction.ShowMessageBox(headerMessage(result, name, m_volumes.shared().headerDamage), kButtonOk,
+                                         MessageKind::Error);
             if (interactive)
                 return true;
             // The verification after writing accepts nothing less than both copies.
@@ -63,8 +67,8 @@ bool ArchiveReader::readHeader(const std::string& name, bool interactive, Archiv
             failure = ArchiveReadResult::Failed;
             return false;
         }
-        const int answer =
-            m_interaction.ShowMessageBox(headerMessage(result, name), kButtonRetry | kButtonBreak, MessageKind::Error);
+        const int answer = m_interaction.ShowMessageBox(headerMessage(result, name, m_volumes.shared().headerDamage),
+                                                        kButtonRetry | kButtonBreak, MessageKind::Error);
         if (answer != kButtonRetry) {
             failure = ArchiveReadResult::Failed;
             return false;
@@ -128,12 +132,19 @@ int ArchiveReader::readComment(OpenArchiveState& state, bool& outOfMemory)
     return kCommentGood;
 }
 
-void ArchiveReader::reportCopies(const std::string& name, NameBlockCopyStatus first, NameBlockCopyStatus second)
+void ArchiveReader::reportCopies(const std::string& name, const NameBlockCopyOutcome& copy1,
+                                 const NameBlockCopyOutcome& copy2)
 {
     using S = NameBlockCopyStatus;
+    const S first = copy1.status;
+    const S second = copy2.status;
     const auto pair = [&](S a, S b) { return (first == a && second == b) || (first == b && second == a); };
     std::string text;
-    if (pair(S::MacError, S::MacError)) {
+    if (first == S::Damaged || second == S::Damaged) {
+        const NameBlockDamage& damage = first == S::Damaged ? copy1.damage : copy2.damage;
+        text = first == S::Good || second == S::Good ? NameBlockOneCopyDamageText(name, damage) + kRecommendUpdate
+                                                     : NameBlockDamageText(name, damage);
+    } else if (pair(S::MacError, S::MacError)) {
         text = "MAC: Error in decrypting both copies of file-name-block of archive " + name +
                ". Archive could be corrupted. Archive cannot be open";
     } else if (pair(S::ReadError, S::ReadError)) {
@@ -235,7 +246,7 @@ ArchiveReadResult ArchiveReader::ReadArchive(OpenArchiveState& state, bool inter
     if (found.outOfMemory)
         m_interaction.ShowMessageBox("Memory allocation error. Archive cannot be open", kButtonOk, MessageKind::Error);
     else
-        reportCopies(name, found.copy1, found.copy2);
+        reportCopies(name, first, second);
 
     if (failed) {
         if (interactive)

@@ -55,7 +55,8 @@ public:
 private:
     bool readHeader(const std::string& name, bool interactive, ArchiveReadResult& failure, ArchiveReadReport& report);
     int readComment(OpenArchiveState& state, bool& outOfMemory);
-    void reportCopies(const std::string& name, NameBlockCopyStatus first, NameBlockCopyStatus second);
+    // One message for how the two copies of the file-name-block were read.
+    void reportCopies(const std::string& name, const NameBlockCopyOutcome& copy1, const NameBlockCopyOutcome& copy2);
 
     VolumeSet& m_volumes;
     ArchiveCrypto m_crypto;

@@ -135,8 +135,9 @@ bool Extraction::openHeader()
         const VolumeOpenResult result = m_volumes.VolumeOpen(kArchiveSlot, m_request.archiveName);
         if (VolumeOpenUsable(result))
             return true;
-        const int answer = ask(extraction_text::headerFailed(result, m_request.archiveName),
-                               kButtonRetry | kButtonBreak, MessageKind::Error);
+        const int answer =
+            ask(extraction_text::headerFailed(result, m_request.archiveName, m_volumes.shared().headerDamage),
+                kButtonRetry | kButtonBreak, MessageKind::Error);
         if (answer != kButtonRetry) {
             m_outcome.status = ExtractionStatus::HeaderUnreadable;
             return false;

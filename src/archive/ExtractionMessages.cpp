@@ -1,12 +1,15 @@
 #include "archive/ExtractionMessages.h"
 
+#include "archive/DamageMessages.h"
 #include "interaction/SizeText.h"
 
 namespace zorv::extraction_text {
 
-std::string headerFailed(VolumeOpenResult result, const std::string& archive)
+std::string headerFailed(VolumeOpenResult result, const std::string& archive, const HeaderDamage& damage)
 {
     switch (result) {
+    case VolumeOpenResult::Damaged:
+        return HeaderDamageText(archive, damage, ". Decryption cannot proceed");
     case VolumeOpenResult::BothReadErrors:
         return "Error in reading both copies of header of archive " + archive + ". Decryption cannot proceed";
     case VolumeOpenResult::BothMacErrors:

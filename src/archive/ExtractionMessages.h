@@ -12,8 +12,9 @@ namespace zorv {
 // "drive" names the mount point that holds a path, where other systems have a letter.
 namespace extraction_text {
 
-// Both header copies failed; result is what VolumeOpen reported (1, 2, 3 or 9).
-std::string headerFailed(VolumeOpenResult result, const std::string& archive);
+// Both header copies failed; result is what VolumeOpen reported (1, 2, 3, 5 or 9), damage
+// what it found impossible (result 5).
+std::string headerFailed(VolumeOpenResult result, const std::string& archive, const HeaderDamage& damage);
 std::string locationNotCreated(const std::string& location);
 std::string folderNotCreated(const std::string& target);
 std::string seekFailed(const std::string& archive);

@@ -129,6 +129,8 @@ NameBlockCopyOutcome NameBlockReader::readCopy(int slot, const CopyRequest& requ
         if (window.available() < 2) {
             cipher.ZorvDecryptMac(window.current(), window.available());
             consumed += static_cast<std::int64_t>(window.available());
+            if (!malformed)
+                outcome.damage = {true, -1};
             malformed = true;
             break;
         }
@@ -143,6 +145,8 @@ NameBlockCopyOutcome NameBlockReader::readCopy(int slot, const CopyRequest& requ
         if (window.available() < recordSize) {
             cipher.ZorvDecryptMac(window.current() + 2, window.available() - 2);
             consumed += static_cast<std::int64_t>(window.available());
+            if (!malformed)
+                outcome.damage = {true, -1};
             malformed = true;
             break;
         }
@@ -150,11 +154,13 @@ NameBlockCopyOutcome NameBlockReader::readCopy(int slot, const CopyRequest& requ
         cipher.ZorvDecryptMac(record + 2, recordSize - 2);
         const std::uint8_t* tail = record + 2 + pathLength;
         const int kind = tail[0];
-        if (kind < 1 || kind > 4)
+        if (kind < 1 || kind > 4) {
+            if (!malformed)
+                outcome.damage = {false, kind};
             malformed = true;
-        else if (visitor && !malformed &&
-                 !visitor(std::string_view(reinterpret_cast<const char*>(record + 2), pathLength), kind,
-                          loadI64(tail + 1), loadI64(tail + 9))) {
+        } else if (visitor && !malformed &&
+                   !visitor(std::string_view(reinterpret_cast<const char*>(record + 2), pathLength), kind,
+                            loadI64(tail + 1), loadI64(tail + 9))) {
             outcome.outOfMemory = true;
             return outcome;
         }
@@ -172,8 +178,11 @@ NameBlockCopyOutcome NameBlockReader::readCopy(int slot, const CopyRequest& requ
         reportReadError(request, archiveName);
         return outcome;
     }
-    if (malformed || !MacMatches(cipher.MacValue(), stored.data(), kMacSize))
+    // Records that make no sense under a MAC that holds: the key was right, the block is damaged.
+    if (!MacMatches(cipher.MacValue(), stored.data(), kMacSize))
         outcome.status = NameBlockCopyStatus::MacError;
+    else if (malformed)
+        outcome.status = NameBlockCopyStatus::Damaged;
     return outcome;
 }
 

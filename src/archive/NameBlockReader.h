@@ -16,7 +16,14 @@ namespace zorv {
 enum class NameBlockCopyStatus : int {
     Good = 0,
     ReadError = 1, // a seek or read failed (the user was told)
-    MacError = 2,  // the copy was read but fails authentication, or its records do not fit it
+    MacError = 2,  // the copy was read but fails authentication
+    Damaged = 3,   // the copy authenticates, but a record has an impossible kind or the records do not fit it
+};
+
+// What a copy with status Damaged holds that no archive writer writes.
+struct NameBlockDamage {
+    bool recordsOverrun = false; // the last record runs past the end of the block
+    int impossibleKind = -1;     // else: the first kind byte that is no entry kind (1 to 4)
 };
 
 // Receives each record of a copy as it is decrypted; false when it cannot take it
@@ -29,6 +36,7 @@ struct NameBlockCopyOutcome {
     bool aborted = false;     // the user raised the abort flag; the copy was not finished
     bool outOfMemory = false; // the visitor refused a record; the copy was not finished
     std::int64_t records = 0; // records decrypted
+    NameBlockDamage damage;   // status Damaged: why
 };
 
 // Reads one copy of the file-name-block through a fixed window of 256,000 bytes in

@@ -64,8 +64,9 @@ VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
     if (s.file.open(name, OpenMode::Read))
         return VolumeOpenResult::OpenFailed;
 
-    enum class CopyStatus { Good, ReadError, MacError };
+    enum class CopyStatus { Good, ReadError, MacError, Impossible };
     std::array<CopyStatus, 2> status{};
+    m_shared.headerDamage = {};
     std::uint8_t* copy = m_buffers.a();
     const std::int64_t start = headerStart(m_shared.openingSelfDecrypting);
     for (int i = 0; i < 2; ++i) {
@@ -81,11 +82,13 @@ VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
                 m_crypto.vector[k] = static_cast<std::uint8_t>(m_crypto.vector[k] + copy[kVectorSize + k]);
         }
         ArchiveHeaderFields fields;
-        const bool good = DecryptHeaderCopy(m_crypto, copy, fields) && fields.volumeSize > 0 &&
-                          fields.volumeCount >= 1 &&
-                          fields.volumeCount <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-        if (!good) {
+        if (!DecryptHeaderCopy(m_crypto, copy, fields)) {
             status[i] = CopyStatus::MacError;
+            continue;
+        }
+        if (const HeaderDamage damage = FindHeaderDamage(fields); damage.field != ImpossibleHeaderField::None) {
+            status[i] = CopyStatus::Impossible;
+            m_shared.headerDamage = damage;
             continue;
         }
         status[i] = CopyStatus::Good;
@@ -105,6 +108,8 @@ VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
         return VolumeOpenResult::OneCopyGood;
     (void)s.file.close();
     s.currentVolume = -1;
+    if (std::count(status.begin(), status.end(), CopyStatus::Impossible) > 0)
+        return VolumeOpenResult::Damaged;
     if (readErrors == 2)
         return VolumeOpenResult::BothReadErrors;
     if (readErrors == 0)

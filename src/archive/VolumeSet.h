@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/ArchiveCrypto.h"
+#include "archive/ArchiveHeader.h"
 #include "archive/StubSource.h"
 #include "archive/WorkBuffers.h"
 #include "platform/File.h"
@@ -33,6 +34,7 @@ enum class VolumeOpenResult {
     BothMacErrors = 2,   // both copies fail authentication (usually the wrong key)
     ReadAndMacError = 3, // one copy unreadable, the other fails authentication
     OneCopyGood = 4,     // exactly one copy is good; the archive is usable
+    Damaged = 5,         // no copy is good, but one authenticates and gives impossible values (headerDamage)
     OpenFailed = 9,      // the main file could not be opened
 };
 // Results 0 and 4 leave the slot open.
@@ -57,6 +59,7 @@ struct SharedArchiveState {
     std::int64_t commentPosition = 0;
     bool writingSelfDecrypting = false; // VolumeCreate copies the stub; VolumeClose writes the header after it
     bool openingSelfDecrypting = false; // VolumeOpen finds the header copies after the stub
+    HeaderDamage headerDamage;          // VolumeOpen: what made it answer Damaged
 };
 
 // The volume layer: one or more volume files of an archive seen as one byte sequence
@@ -101,8 +104,9 @@ public:
     // Opens volume 0 for reading and authenticates both header copies under the key.
     // The encrypted bytes of copy 0 are added into the current vector, so the next
     // archive written also depends on this one. The values of the last good copy win.
-    // A good copy whose volume size or count cannot describe an archive counts as a MAC
-    // error.
+    // A copy that authenticates but whose volume size or count cannot describe an archive
+    // is not good either; when no copy is good and one of them is such, the result is
+    // Damaged (the key was right) and shared().headerDamage says which value it gave.
     VolumeOpenResult VolumeOpen(int slot, const std::string& name);
 
     // Closes the open volume.

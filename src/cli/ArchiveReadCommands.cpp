@@ -163,6 +163,8 @@ int runDelete(CommandContext& context)
             context.out << kDeletionWarning << '\n';
             printInformation(context.out, DescribeArchive(archive.state(), false));
         });
+    if (outcome == ArchiveDeletionOutcome::Declined)
+        context.err << kToolName << ": nothing was deleted: a question was answered so (-y answers Yes)\n";
     return outcome == ArchiveDeletionOutcome::Deleted ? kExitSuccess : kExitFailed;
 }
 

@@ -54,16 +54,20 @@ std::string noKeyForFilesWarning()
 }
 
 // The questions the command line itself has answered: the update and wipe confirmations
-// (the command and --wipe-after are the user's decision) and the deletion of the archive
-// from before an update (unless --keep-old, or the update met errors). Content already in
-// an archive is never given up by an automatic answer: only --accept-entry-loss (or a
-// person at the prompt) accepts the loss of an entry that cannot be copied. Everything
-// else goes through the policy.
+// (the command and --wipe-after are the user's decision), the deletion of the archive from
+// before an update (unless --keep-old, or the update met errors) and the free-space
+// warnings (-y goes on where the archive fits, --ignore-free-space everywhere). Content
+// already in an archive is never given up by an automatic answer: only --accept-entry-loss
+// (or a person at the prompt) accepts the loss of an entry that cannot be copied.
+// Everything else goes through the policy.
+//
+// A run that a question stops ends with one line that says nothing was written and why.
 class ArchiveWriteInteraction : public TerminalInteraction {
 public:
     struct Choices {
         bool keepOld = false;
         bool acceptEntryLoss = false;
+        bool ignoreFreeSpace = false;
     };
 
     ArchiveWriteInteraction(CommandContext& context, Choices choices)
@@ -72,19 +76,32 @@ public:
     {
     }
 
+    // The last line of a run that a question stopped: what was not done, and why.
+    void reportNothingWritten(bool update) const
+    {
+        m_errors << kToolName
+                 << (update ? ": the archive was not changed: "
+                            : ": nothing was encrypted and no archive was created: ")
+                 << (m_stopReason.empty() ? std::string("a question was answered so") : m_stopReason) << "\n";
+    }
+
 protected:
     int presentMessageBox(const std::string& text, int buttons, MessageKind kind) override
     {
+        if (buttons == kButtonOk && (text == NothingWrittenText(false) || text == NothingWrittenText(true))) {
+            reportNothingWritten(text == NothingWrittenText(true));
+            return kButtonOk;
+        }
         if (kind == MessageKind::Error || text.find(" proceeded with errors ") != std::string::npos)
             m_sawErrors = true;
         const int settled = settledAnswer(text, buttons);
-        if (settled == 0) {
-            const int answer = TerminalInteraction::presentMessageBox(text, buttons, kind);
+        const int answer = settled != 0 ? settled : TerminalInteraction::presentMessageBox(text, buttons, kind);
+        if (settled != 0)
+            printAnsweredMessage(m_errors, m_policy.quiet, text, buttons, kind, settled);
+        else
             noteStaleTemporary(text, answer);
-            return answer;
-        }
-        printAnsweredMessage(m_errors, m_policy.quiet, text, buttons, kind, settled);
-        return settled;
+        noteStop(text, buttons, answer);
+        return answer;
     }
 
 private:
@@ -92,12 +109,54 @@ private:
     static constexpr const char* kOldArchiveSaved = "Archive from BEFORE update was saved as ";
     static constexpr const char* kTemporaryInTheWay =
         " is required to carry out the update. Replace the existing archive?";
+    static constexpr int kSpaceWarning = kButtonOk | kButtonBreak | kButtonIgnore;
+    static constexpr int kSpaceConfirmation = kButtonCancel | kButtonBreak | kButtonIgnore;
+    static constexpr const char* kLittleSpace = "Little free space on drive ";
+    static constexpr const char* kNotEnoughSpace = "Not enough free space on drive ";
+    static constexpr const char* kSpaceConfirmed = "You chose to continue even though ";
+
+    static bool isNotEnoughSpace(const std::string& text, int buttons)
+    {
+        return (buttons == kSpaceWarning && text.starts_with(kNotEnoughSpace)) ||
+               (buttons == kSpaceConfirmation && text.starts_with(kSpaceConfirmed) &&
+                text.find(" free disk space") != std::string::npos);
+    }
+
+    // Remembers why the run would stop here, should this answer stop it.
+    void noteStop(const std::string& text, int buttons, int answer)
+    {
+        if (buttons == kButtonOk || answer == kButtonYes || answer == kButtonYesToAll || answer == kButtonIgnore ||
+            answer == kButtonRetry || answer == kButtonContinue)
+            return;
+        const std::string given = std::string(ButtonCaption(static_cast<Button>(answer)));
+        if (isNotEnoughSpace(text, buttons))
+            m_stopReason =
+                "not enough free space on the archive's drive (answered " + given + "; --ignore-free-space goes on)";
+        else if (buttons == kSpaceWarning && text.starts_with(kLittleSpace))
+            m_stopReason = "little free space on the archive's drive (answered " + given + "; -y goes on)";
+        else if (buttons == kSpaceWarning &&
+                 text.find(" cannot be created because file system on this drive is ") != std::string::npos)
+            m_stopReason = "the file system of the archive's drive cannot hold a file that large (answered " + given +
+                           "; a smaller --volume-size goes on)";
+        else if (text.ends_with(kTemporaryInTheWay))
+            m_stopReason = "the temporary archive of an update that did not finish is in the way (answered " + given +
+                           "; -y replaces it)";
+        else if (text.ends_with(" already exists. Replace it with new archive?"))
+            m_stopReason = "the archive exists (answered " + given + "; -y replaces it)";
+        else
+            m_stopReason = "a question was answered " + given;
+    }
 
     int settledAnswer(const std::string& text, int buttons) const
     {
         constexpr int kYesNoCancel = kButtonYes | kButtonNo | kButtonCancel;
         if (buttons == kYesNoCancel && (text.starts_with("You chose to ") || text.starts_with("Are you sure to wipe ")))
             return kButtonYes;
+        if (m_choices.ignoreFreeSpace && isNotEnoughSpace(text, buttons))
+            return kButtonIgnore;
+        if ((m_choices.ignoreFreeSpace || m_policy.assumeYes) && buttons == kSpaceWarning &&
+            text.starts_with(kLittleSpace))
+            return kButtonIgnore;
         if (buttons == (kButtonYes | kButtonNo | kButtonBreak) && text.ends_with(" will be WIPED. Continue?"))
             return kButtonYes;
         // An old archive is kept whenever the update met errors: it may hold what the new one lacks.
@@ -129,6 +188,7 @@ private:
     const TerminalPolicy& m_policy;
     Choices m_choices;
     bool m_sawErrors = false;
+    std::string m_stopReason;
 };
 
 std::string absoluteName(const std::string& name)
@@ -316,7 +376,7 @@ int runCreate(CommandContext& context)
     if (const std::optional<SaveArchiveProblem> problem = CheckSaveArchiveChoice(choice))
         return reportSaveProblem(context, *problem);
 
-    ArchiveWriteInteraction port(context, {});
+    ArchiveWriteInteraction port(context, {false, false, context.args.has("ignore-free-space")});
     std::optional<StubSource> stub;
     if (request.selfDecrypting) {
         if (const std::optional<int> failed = findStub(context, options, stub))
@@ -326,8 +386,10 @@ int runCreate(CommandContext& context)
         if (const int status = addPath(context, port, context.app.list(), words[i]))
             return status;
     }
-    if (!ConfirmReplacingArchive(port, choice))
+    if (!ConfirmReplacingArchive(port, choice)) {
+        port.reportNothingWritten(false);
         return kExitFailed;
+    }
     int keyStatus = kExitSuccess;
     const ArchiveKeySource keys = [&](std::span<std::uint8_t, kArchiveKeySize> key) {
         keyStatus = readCommandKey(context, keyRequest, key);
@@ -375,8 +437,9 @@ int runUpdate(CommandContext& context)
         return status;
     OpenArchiveState& state = archive.state();
     // Writing under another name makes a new archive beside the old one, which stays.
-    ArchiveWriteInteraction port(
-        context, {context.args.has("keep-old") || context.args.has("to"), context.args.has("accept-entry-loss")});
+    ArchiveWriteInteraction port(context,
+                                 {context.args.has("keep-old") || context.args.has("to"),
+                                  context.args.has("accept-entry-loss"), context.args.has("ignore-free-space")});
     EntryList& list = archive.list();
 
     std::vector<std::string> removed;
@@ -418,8 +481,10 @@ int runUpdate(CommandContext& context)
         if (const std::optional<int> failed = findStub(context, options, stub))
             return *failed;
     }
-    if (!ConfirmReplacingArchive(port, choice))
+    if (!ConfirmReplacingArchive(port, choice)) {
+        port.reportNothingWritten(true);
         return kExitFailed;
+    }
     const ArchiveWriteResult result = UpdateArchive(context.app, port, archive, request, stub);
     WipeString(request.comment);
     if (result.stop == ArchiveWriteStop::NoFreshVector)
@@ -440,6 +505,9 @@ std::vector<OptionSpec> withKeys(std::vector<OptionSpec> options, const KeyReque
 
 const OptionSpec kWipeAfter{0, "wipe-after", true, "ROUNDS",
                             "wipe the files that were encrypted correctly, in ROUNDS rounds (1 to 99)"};
+const OptionSpec kIgnoreFreeSpace{0, "ignore-free-space", false, "",
+                                  "go on when the drive reports too little free space for the archive (-y goes on "
+                                  "only where it fits)"};
 const OptionSpec kStub{0, "stub", true, "FILE",
                        "the decrypting stub put in front of a self-decrypting (.exe) archive; default: $ZORV_STUB"};
 
@@ -456,6 +524,7 @@ void RegisterArchiveWriteCommands(CommandRegistry& registry)
                             {0, "comment", true, "TEXT", "store TEXT as the archive's comment"},
                             {0, "comment-file", true, "FILE", "store the content of FILE as the comment"},
                             kWipeAfter,
+                            kIgnoreFreeSpace,
                             kStub},
                            KeyRequest::forEncryption({})),
                   runCreate});
@@ -475,6 +544,7 @@ void RegisterArchiveWriteCommands(CommandRegistry& registry)
                     "leave out entries of the archive that cannot be copied (the old archive is kept); without it such "
                     "a failure ends the update"},
                    kWipeAfter,
+                   kIgnoreFreeSpace,
                    kStub},
                   KeyRequest::forDecryption()),
          runUpdate});

@@ -12,11 +12,7 @@ namespace zorv::cli {
 void printAnsweredMessage(std::ostream& errors, bool quiet, const std::string& text, int buttons, MessageKind kind,
                           int answer)
 {
-    if (quiet && kind != MessageKind::Error)
-        return;
-    errors << MessageKindTitle(kind) << ": " << EscapeForTerminal(text) << "\n";
-    if (buttons != kButtonOk && !quiet)
-        errors << "  -> " << ButtonCaption(static_cast<Button>(answer)) << "\n";
+    TerminalInteraction::PrintAnswered(errors, quiet, text, buttons, kind, answer);
 }
 
 SettledQuestionInteraction::SettledQuestionInteraction(std::istream& input, std::ostream& errors,

@@ -12,7 +12,8 @@
 namespace zorv::cli {
 
 // Prints a message the way the terminal port does when an option answered it: the kind,
-// the text and, for a question, the answer given. Quiet keeps only errors.
+// the text and, for a question, the answer given. Quiet keeps only errors and the answers
+// that end the run.
 void printAnsweredMessage(std::ostream& errors, bool quiet, const std::string& text, int buttons, MessageKind kind,
                           int answer);
 

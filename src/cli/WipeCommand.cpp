@@ -126,6 +126,9 @@ int runWipe(CommandContext& context)
     }
     const WipeButtonResult result = WipeSelectedEntries(context.app, context.interaction, rounds);
     list.ChainClear();
+    if (result.outcome == WipeButtonOutcome::Declined) {
+        context.err << kToolName << ": nothing was wiped: the confirmation was not answered Yes (-y answers Yes)\n";
+    }
     return statusOf(result);
 }
 

@@ -69,19 +69,33 @@ int TerminalInteraction::PolicyAnswer(int buttons, const TerminalPolicy& policy)
     return withoutRetry != 0 ? CautiousAnswer(withoutRetry) : kButtonBreak;
 }
 
+bool TerminalInteraction::AnswerEndsRun(int buttons, int answer)
+{
+    return buttons != kButtonOk && (answer == kButtonBreak || answer == kButtonCancel);
+}
+
+void TerminalInteraction::PrintAnswered(std::ostream& errors, bool quiet, const std::string& text, int buttons,
+                                        MessageKind kind, int answer)
+{
+    // Quiet keeps errors and what ended the run; an option's answer that goes on is no news.
+    const bool ends = AnswerEndsRun(buttons, answer);
+    if (quiet && kind != MessageKind::Error && !ends)
+        return;
+    errors << MessageKindTitle(kind) << ": " << EscapeForTerminal(text) << "\n";
+    if (buttons != kButtonOk && (!quiet || ends))
+        errors << "  -> " << ButtonCaption(static_cast<Button>(answer)) << "\n";
+}
+
 int TerminalInteraction::presentMessageBox(const std::string& text, int buttons, MessageKind kind)
 {
     clearProgressLine();
-    const bool isError = kind == MessageKind::Error;
-    if (!m_policy.quiet || isError || buttons != kButtonOk)
+    if (buttons != kButtonOk && m_policy.interactive) {
+        // A person answers: the question is shown whatever else is kept quiet.
         m_errors << MessageKindTitle(kind) << ": " << EscapeForTerminal(text) << "\n";
-    if (buttons == kButtonOk)
-        return kButtonOk;
-    if (m_policy.interactive)
         return promptForAnswer(buttons);
-    const int answer = PolicyAnswer(buttons, m_policy);
-    if (!m_policy.quiet)
-        m_errors << "  -> " << ButtonCaption(static_cast<Button>(answer)) << "\n";
+    }
+    const int answer = buttons == kButtonOk ? kButtonOk : PolicyAnswer(buttons, m_policy);
+    PrintAnswered(m_errors, m_policy.quiet, text, buttons, kind, answer);
     return answer;
 }
 

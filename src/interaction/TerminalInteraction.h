@@ -29,6 +29,14 @@ public:
     // The answer the policy gives without asking anybody.
     static int PolicyAnswer(int buttons, const TerminalPolicy& policy);
 
+    // Break or Cancel to a question: the answer that ends the run.
+    static bool AnswerEndsRun(int buttons, int answer);
+    // Prints a message that nobody was asked about (a notice, or a question an option
+    // answered): its kind, text and the answer given. Quiet keeps only errors and the
+    // questions whose answer ends the run.
+    static void PrintAnswered(std::ostream& errors, bool quiet, const std::string& text, int buttons, MessageKind kind,
+                              int answer);
+
 protected:
     int presentMessageBox(const std::string& text, int buttons, MessageKind kind) override;
     void presentInformation(const std::string& text) override;

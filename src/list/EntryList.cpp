@@ -66,6 +66,7 @@ void EntryList::releaseEntry(SelectionEntry* entry)
     entry->m_kind = 0;
     entry->m_state = 0;
     entry->m_pendingScan = 0;
+    entry->m_contentUnlisted = false;
     entry->m_size = 0;
     entry->m_dataPosition = 0;
     m_freeEntries.push_back(entry);

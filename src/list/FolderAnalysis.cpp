@@ -14,7 +14,10 @@ namespace {
 // One walk. The path of the folder being looked at grows and shrinks in one buffer.
 class FolderWalk {
 public:
-    FolderWalk(EntryList& list, Interaction& port, int mode) : m_list(list), m_port(port), m_mode(mode) {}
+    FolderWalk(EntryList& list, Interaction& port, int mode, SelectionEntry* topEntry)
+        : m_list(list), m_port(port), m_mode(mode), m_topEntry(topEntry)
+    {
+    }
 
     std::int64_t run(std::string_view path)
     {
@@ -46,6 +49,7 @@ private:
     EntryList& m_list;
     Interaction& m_port;
     const int m_mode;
+    SelectionEntry* const m_topEntry; // the walked folder's own entry, when the caller has one
     std::string m_path;
     std::string m_scratch;
     FolderListingAhead* m_listings = nullptr;
@@ -60,6 +64,10 @@ std::int64_t FolderWalk::step(FolderListingAhead::Folder& folder, bool top)
     SelectionEntry* folderEntry = top ? nullptr : registerFolder();
 
     const Result<std::vector<FolderEntry>>& listing = m_listings->listing(folder);
+    // Nothing is said here; whoever works on the folder's content names it (see contentUnlisted).
+    if (SelectionEntry* own = top ? m_topEntry : folderEntry) {
+        own->setContentUnlisted(!listing);
+    }
     std::int64_t total = 0;
     if (listing) {
         const std::size_t length = m_path.size();
@@ -134,10 +142,10 @@ void FolderWalk::registerFile(std::int64_t size)
 
 } // namespace
 
-std::int64_t AnalyseFolder(EntryList& list, Interaction& port, std::string_view path, int mode)
+std::int64_t AnalyseFolder(EntryList& list, Interaction& port, std::string_view path, int mode, SelectionEntry* folder)
 {
     list.setMemoryFlag(true);
-    FolderWalk walk(list, port, mode);
+    FolderWalk walk(list, port, mode, folder);
     const std::int64_t total = walk.run(path);
     return port.AbortRequested() ? 0 : total;
 }
@@ -145,7 +153,7 @@ std::int64_t AnalyseFolder(EntryList& list, Interaction& port, std::string_view 
 WalkOutcome AnalyseTopLevelFolder(EntryList& list, Interaction& port, SelectionEntry& folder)
 {
     const std::string path(WithoutTrailingSeparator(folder.path()));
-    const std::int64_t total = AnalyseFolder(list, port, path, folder.state());
+    const std::int64_t total = AnalyseFolder(list, port, path, folder.state(), &folder);
     const bool aborted = port.AbortRequested();
     if (aborted || !list.memoryFlag()) {
         folder.setSize(-1);

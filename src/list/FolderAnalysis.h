@@ -22,8 +22,11 @@ inline constexpr int kWalkOverArchive = 6;  // looks for duplicates everywhere; 
 // is registered by the caller. Shows each folder in the progress detail line, stops at the
 // abort flag and at a failed allocation (memory flag). Symbolic links to folders are not
 // followed and neither they nor special files are registered; a link to a file counts as
-// that file. Folders that cannot be listed contribute nothing.
-std::int64_t AnalyseFolder(EntryList& list, Interaction& port, std::string_view path, int mode);
+// that file. Folders that cannot be listed contribute nothing and the walk says nothing of
+// them: it marks their entries (contentUnlisted), and folder, when given, is the entry of
+// the walked folder itself, marked the same way.
+std::int64_t AnalyseFolder(EntryList& list, Interaction& port, std::string_view path, int mode,
+                           SelectionEntry* folder = nullptr);
 
 enum class WalkOutcome { Completed, Aborted, OutOfMemory };
 

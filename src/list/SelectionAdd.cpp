@@ -230,7 +230,7 @@ AddOutcome LineAdd::addAroundArchive(const std::string& path)
 AddOutcome LineAdd::walk(const std::string& path, int mode, SelectionEntry& folder)
 {
     m_port.ProgressStart(kAnalysingFolderStructure, 0);
-    const std::int64_t total = AnalyseFolder(m_list, m_port, WithoutTrailingSeparator(path), mode);
+    const std::int64_t total = AnalyseFolder(m_list, m_port, WithoutTrailingSeparator(path), mode, &folder);
     m_port.ProgressFinish();
     const bool aborted = m_port.AbortRequested();
     if (aborted || !m_list.memoryFlag()) {

@@ -72,6 +72,9 @@ public:
     // 0 for an entry made from disk; archive entries keep their record's archive offset here.
     std::int64_t dataPosition() const { return m_dataPosition; }
     void setDataPosition(std::int64_t position) { m_dataPosition = position; }
+    // Folders: the last walk could not list it, so nothing below it is on the list.
+    bool contentUnlisted() const { return m_contentUnlisted; }
+    void setContentUnlisted(bool unlisted) { m_contentUnlisted = unlisted; }
 
     // Position in the chain: later entries have larger numbers.
     std::uint64_t sequence() const { return m_sequence; }
@@ -88,6 +91,7 @@ private:
     int m_kind = 0;
     std::int16_t m_pendingScan = 0;
     std::uint8_t m_state = 0;
+    bool m_contentUnlisted = false;
     std::string m_path;
 };
 

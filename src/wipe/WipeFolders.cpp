@@ -66,8 +66,26 @@ void WipeRun::WipeEmptyFolders(FolderContent content)
             }
         }
     }
+    reportUnlistedFoldersLeft();
     if (content == FolderContent::Everything) {
         checkChosenFoldersLeft();
+    }
+}
+
+void WipeRun::reportUnlistedFoldersLeft()
+{
+    for (SelectionEntry* entry = m_list.head(); entry != nullptr; entry = entry->next()) {
+        if (!isChosenFolder(*entry)) {
+            continue;
+        }
+        const std::optional<std::string> folder = realFolder(*entry);
+        if (!folder || (!entry->contentUnlisted() && listFolder(*folder))) {
+            continue;
+        }
+        // Whatever is in it was never on the list, so it was neither wiped nor can the folder go.
+        m_port.ShowMessageBox(FolderUnlistedText(entry->path()), kButtonOk, MessageKind::Error);
+        m_flags |= kWipeErrors;
+        entry->setContentUnlisted(true); // named once; the check of folders left passes it over
     }
 }
 
@@ -110,6 +128,9 @@ void WipeRun::checkChosenFoldersLeft()
         const std::optional<std::string> folder = realFolder(*entry);
         if (!folder) {
             continue;
+        }
+        if (entry->contentUnlisted()) {
+            continue; // named already
         }
         // A folder that cannot be read may hold anything; an empty one should have gone.
         const Result<std::vector<FolderEntry>> listing = listFolder(*folder);

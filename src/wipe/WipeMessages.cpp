@@ -116,4 +116,10 @@ std::string WipeAfterWritingAbortedText(std::string_view path, bool errorsBefore
                   path, ". This file could be partially wiped and can still exist");
 }
 
+std::string FolderUnlistedText(std::string_view path)
+{
+    return "No access in listing folder " + std::string(path) +
+           ". Files in this folder were not wiped. The folder still exists";
+}
+
 } // namespace zorv

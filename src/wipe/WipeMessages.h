@@ -38,6 +38,8 @@ std::string FileEraseFailureText(std::string_view path, std::string_view current
 std::string FolderAttributesFailureText(std::string_view path);
 std::string FolderNameFailureText(std::string_view path, std::string_view currentPath);
 std::string FolderRemoveFailureText(std::string_view path, std::string_view currentPath);
+// A chosen folder whose content could not be listed: it was left where it is.
+std::string FolderUnlistedText(std::string_view path);
 
 // The wipe after an archive was written.
 std::string WipeAfterWritingQuestion(bool update, bool writeErrors);

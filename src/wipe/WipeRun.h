@@ -55,7 +55,8 @@ public:
     // Removes every chosen folder (kind 1 or 3, state 3 or 4) that is empty, after its name
     // went through the rounds, pass after pass while a pass removed something, so nested
     // folders go bottom-up. A folder that still holds anything stays where it is. Ends at
-    // once on Break. Failures count as errors of the run.
+    // once on Break. Failures count as errors of the run, and so does a chosen folder whose
+    // content could not be listed: it is named and stays.
     void WipeEmptyFolders(FolderContent content = FolderContent::Listed);
 
     int flags() const { return m_flags; }
@@ -84,6 +85,9 @@ private:
     // A chosen folder that is still there counts as an error, unless what keeps it is on the
     // list (unselected by choice).
     void checkChosenFoldersLeft();
+    // A chosen folder that the walk could not list (or that cannot be listed now) holds what
+    // nobody wiped: each is named, and counts as an error.
+    void reportUnlistedFoldersLeft();
 
     struct Silenced {
         bool fileAttributes = false;

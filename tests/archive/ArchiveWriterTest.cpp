@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -308,6 +309,7 @@ TEST_F(ArchiveCreateTest, SpaceWarningAnsweredOkWritesNothing)
     EXPECT_EQ(outcome.end, ArchiveWriteEnd::Declined);
     EXPECT_FALSE(pathExists(wanted.archiveName));
     EXPECT_TRUE(messageTexts().front().starts_with("Not enough free space on drive /data:. To create archive, "));
+    EXPECT_EQ(lastMessage(), "Encryption did not proceed. No data was encrypted and no archive was created");
 }
 
 TEST_F(ArchiveCreateTest, ArchiveOnARemovableDiskIsVerifiedAfterTheDiskWasTakenOutAndPutBack)
@@ -342,6 +344,33 @@ TEST_F(ArchiveCreateTest, WipeAfterEncryptionRemovesWhatWasEncrypted)
     EXPECT_FALSE(pathExists(source("docs/a.bin")));
     EXPECT_FALSE(pathExists(source("note.txt")));
     expectExtracted(extractAll(wanted.archiveName));
+}
+
+// A folder the walk could not list goes into the archive empty: the run names it, ends
+// with errors, and the wipe after it leaves the folder and says so.
+TEST_F(ArchiveCreateTest, AFolderTheWalkCouldNotListIsNamedAndNotReportedAsWiped)
+{
+    makeSources();
+    ArchiveWriteRequest wanted = request("arch1.dat");
+    wanted.wipe = true;
+    m_port.expectQuestion({}, kButtonYes);
+    m_port.expectQuestion("Files which were CORRECTLY encrypted will be WIPED. Continue?", kButtonYes);
+    ArchiveWriteOutcome outcome;
+    {
+        // The walk lists docs, then docs/hollow, then docs/sub: the third listing is refused.
+        FaultGuard closed(FileOperation::ListFolder, 3, EACCES);
+        outcome = create(wanted);
+    }
+    const std::string sub = source("docs/sub/");
+    EXPECT_EQ(outcome.end, ArchiveWriteEnd::FinishedWithErrors);
+    EXPECT_EQ(outcome.wipe, ArchiveWipeEnd::WithErrors);
+    EXPECT_TRUE(sawMessage("No access in listing folder " + sub + ". Files and folders in it were not encrypted"));
+    EXPECT_TRUE(sawMessage("Encryption proceeded with errors but was finished. Verification of archive successful"));
+    EXPECT_TRUE(sawMessage("No access in listing folder " + sub +
+                           ". Files in this folder were not wiped. The folder still exists"));
+    EXPECT_EQ(lastMessage(), "Wiping files proceeded with errors but was finished");
+    EXPECT_FALSE(pathExists(source("docs/a.bin")));
+    EXPECT_TRUE(pathExists(source("docs/sub/b.txt")));
 }
 
 TEST_F(ArchiveCreateTest, WipeDeclinedAfterWritingIsReported)

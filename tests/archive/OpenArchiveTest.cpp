@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "ArchiveBuilder.h"
+#include "archive/ArchiveHeader.h"
 #include "archive/ArchiveOpenFlow.h"
 #include "archive/VolumeNames.h"
 #include "platform/FaultInjection.h"
@@ -284,6 +288,91 @@ TEST_F(OpenFixture, WrongKeyAsksForTheKeysAgain)
                   m_archiveReader, m_list, m_interaction, path, m_key,
                   []() -> std::optional<ArchiveOpenMode> { return std::nullopt; }, m_state),
               ArchiveReadResult::Failed);
+}
+
+// Both header copies rewritten under the right key with one value no archive has: their
+// MACs hold, so the key was right and the archive is damaged.
+void ForgeHeader(const ArchiveCrypto& crypto, const std::string& path, ImpossibleHeaderField field, std::int64_t value)
+{
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    for (int copy = 0; copy < 2; ++copy) {
+        std::array<std::uint8_t, kHeaderCopySize> bytes{};
+        file.seekg(copy * static_cast<std::streamoff>(kHeaderCopySize));
+        file.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+        ArchiveHeaderFields fields;
+        ASSERT_TRUE(DecryptHeaderCopy(crypto, bytes.data(), fields));
+        if (field == ImpossibleHeaderField::VolumeSize)
+            fields.volumeSize = value;
+        else
+            fields.volumeCount = static_cast<std::uint32_t>(value);
+        const std::array<std::uint8_t, kVectorSize> vector = [&] {
+            std::array<std::uint8_t, kVectorSize> v{};
+            std::copy_n(bytes.begin(), v.size(), v.begin());
+            return v;
+        }();
+        EncryptHeaderCopy(crypto, vector.data(), fields, bytes.data());
+        file.seekp(copy * static_cast<std::streamoff>(kHeaderCopySize));
+        file.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+}
+
+// Values and kinds that authenticate but that no writer gives are damage, not a wrong key:
+// the message names the impossible structure, the key is not asked for again, and the
+// open fails as it does for a wrong key.
+TEST_F(OpenFixture, ImpossibleValuesUnderGoodMacsAreReportedAsDamage)
+{
+    const std::string path = archivePath();
+    const auto key = m_key;
+    const struct {
+        ImpossibleHeaderField field;
+        std::int64_t value;
+        const char* what;
+    } headers[] = {
+        {ImpossibleHeaderField::VolumeSize, 0, "an impossible maximum size of single file of archive (0)"},
+        {ImpossibleHeaderField::VolumeSize, -1, "an impossible maximum size of single file of archive (-1)"},
+        {ImpossibleHeaderField::VolumeCount, 0, "an impossible number of volumes (0)"},
+    };
+    for (const auto& header : headers) {
+        SCOPED_TRACE(header.what);
+        buildArchive(path, SampleLayout());
+        ForgeHeader(ArchiveCrypto{m_cipher, m_key, m_vector}, path, header.field, header.value);
+        const std::string text =
+            "Header of archive " + path + " is damaged: it decrypts correctly but gives " + header.what;
+        m_interaction.expectQuestion(text + ". Archive cannot be open", kButtonBreak);
+        int requests = 0;
+        const auto keys = [&]() -> std::optional<ArchiveOpenMode> {
+            ++requests;
+            m_key = key;
+            return ArchiveOpenMode::Decryption;
+        };
+        EXPECT_EQ(OpenArchive(m_archiveReader, m_list, m_interaction, path, m_key, keys, m_state),
+                  ArchiveReadResult::Failed);
+        EXPECT_EQ(requests, 1);
+        EXPECT_TRUE(m_interaction.allQuestionsAsked());
+        // Retry reads the header again rather than asking for other keys.
+        m_key = key;
+        m_interaction.expectQuestion(text + ". Archive cannot be open", kButtonRetry);
+        m_interaction.expectQuestion(text + ". Archive cannot be open", kButtonBreak);
+        EXPECT_EQ(read(path, true), ArchiveReadResult::Failed);
+        EXPECT_TRUE(m_interaction.allQuestionsAsked());
+        m_key = key;
+    }
+
+    for (const int kind : {0, 5, 200, 255}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(path);
+        buildNameOnlyArchive(path, {{"/home/ann/a.txt", kKindTopFile, 10, 0}, {"/home/ann/odd", kind, 0, 0}});
+        for (const bool interactive : {true, false}) {
+            const std::size_t before = m_interaction.messages().size();
+            EXPECT_EQ(read(path, interactive), ArchiveReadResult::Failed);
+            ASSERT_EQ(m_interaction.messages().size(), before + 1);
+            EXPECT_EQ(m_interaction.messages().back().text,
+                      "File-name-block of archive " + path +
+                          " is damaged: it decrypts correctly but it holds an entry of impossible kind " +
+                          std::to_string(kind) + ". Archive cannot be open");
+            EXPECT_TRUE(m_list.empty());
+        }
+    }
 }
 
 // Files that cannot hold an archive: each gives its message, Retry tries again, Break ends.

@@ -7,6 +7,7 @@
 #include "archive/VolumeNames.h"
 #include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
+#include "archive/write/ArchiveWriteQuestions.h"
 #include "archive/write/ArchiveWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
@@ -169,6 +170,8 @@ void ArchiveWriter::cleanUp()
         deleteNewArchive(MessageKind::Error);
         break;
     case ArchiveWriteEnd::Declined:
+        if (m_declinedByQuestion)
+            port.ShowMessageBox(NothingWrittenText(m_run.update), kButtonOk, MessageKind::Caution);
         break;
     }
     port.ProgressFinish();

@@ -67,6 +67,12 @@ std::optional<std::string> WipeQuestion(bool update, const PlannedChanges& chang
     return std::nullopt;
 }
 
+std::string NothingWrittenText(bool update)
+{
+    return update ? "Archive update did not proceed. The archive was not changed"
+                  : "Encryption did not proceed. No data was encrypted and no archive was created";
+}
+
 bool PrepareArchiveWrite(Interaction& interaction, const EntryList& list, WorkBuffers& buffers, bool update,
                          bool compressed, bool wipe, std::uint16_t rounds)
 {
@@ -74,12 +80,18 @@ bool PrepareArchiveWrite(Interaction& interaction, const EntryList& list, WorkBu
         interaction.ShowMessageBox("Memory allocation error. Operation aborted", kButtonOk, MessageKind::Error);
         return false;
     }
+    const auto confirmed = [&](const std::string& question) {
+        if (interaction.ShowMessageBox(question, kYesNoCancel, MessageKind::Caution) == kButtonYes)
+            return true;
+        interaction.ShowMessageBox(NothingWrittenText(update), kButtonOk, MessageKind::Caution);
+        return false;
+    };
     const PlannedChanges changes = update ? PlannedChangesOf(list) : PlannedChanges{};
-    if (update && interaction.ShowMessageBox(UpdateQuestion(changes), kYesNoCancel, MessageKind::Caution) != kButtonYes)
+    if (update && !confirmed(UpdateQuestion(changes)))
         return false;
     if (wipe) {
         const std::optional<std::string> question = WipeQuestion(update, changes, rounds);
-        if (question && interaction.ShowMessageBox(*question, kYesNoCancel, MessageKind::Caution) != kButtonYes)
+        if (question && !confirmed(*question))
             return false;
     }
     if (compressed && !buffers.allocateB()) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "archive/DamageMessages.h"
 #include "archive/VolumeSet.h"
 #include "archive/write/ArchiveEntryWriter.h"
 #include "archive/write/ArchiveWriteEstimate.h"
@@ -58,6 +59,7 @@ ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& reque
     m_outcome.end = ArchiveWriteEnd::Declined;
     m_inProgress = true;
     m_sameName = false;
+    m_declinedByQuestion = false;
     m_writtenVolumes = 0;
     m_written.clear();
     m_compressed = m_run.update ? openArchive->compressed : request.compress;
@@ -99,14 +101,11 @@ bool ArchiveWriter::chooseTarget()
     if (!pathExists(m_run.archiveName))
         return true;
     const std::string& temp = m_run.archiveName;
-    return m_services.interaction.ShowMessageBox("Archive " + temp +
-                                                     " already exists. Creating temporary encrypted "
-                                                     "archive " +
-                                                     temp +
-                                                     " is required to carry out the update. Replace "
-                                                     "the existing archive?",
-                                                 kButtonYes | kButtonNo | kButtonCancel,
-                                                 MessageKind::Caution) == kButtonYes;
+    const std::string question = "Archive " + temp + " already exists. Creating temporary encrypted archive " + temp +
+                                 " is required to carry out the update. Replace the existing archive?";
+    m_declinedByQuestion = m_services.interaction.ShowMessageBox(question, kButtonYes | kButtonNo | kButtonCancel,
+                                                                 MessageKind::Caution) != kButtonYes;
+    return !m_declinedByQuestion;
 }
 
 bool ArchiveWriter::analyseFolders()
@@ -134,8 +133,10 @@ bool ArchiveWriter::prepareWriting()
     const ArchiveWriteTotals totals = WriteTotalsOf(m_services.list, m_run.update);
     const std::int64_t estimate = ArchiveSizeEstimate(m_services.list, totals, m_request->selfDecrypting);
     if (!CheckArchiveDrive(m_services.interaction, m_services.drives, m_run.archiveName, m_request->volumeSize,
-                           estimate, m_run.update))
+                           estimate, m_run.update)) {
+        m_declinedByQuestion = true;
         return false;
+    }
     const std::uint16_t rounds = m_request->wipe ? std::max<std::uint16_t>(m_request->wipeRounds, 1) : 0;
     m_services.interaction.ProgressStart(WriteProgressHeadline(m_run.update, m_compressed),
                                          WriteProgressTotal(totals, m_run.update, m_compressed, rounds));
@@ -157,6 +158,10 @@ bool ArchiveWriter::openSlots()
             const std::string tail = " " + m_run.oldName + ". Archive update cannot proceed";
             std::string text;
             switch (opened) {
+            case VolumeOpenResult::Damaged:
+                text =
+                    HeaderDamageText(m_run.oldName, volumes.shared().headerDamage, ". Archive update cannot proceed");
+                break;
             case VolumeOpenResult::BothReadErrors:
                 text = "Error in reading both copies of header of archive" + tail;
                 break;
@@ -209,6 +214,7 @@ bool ArchiveWriter::writeRecords()
     ArchiveEntryWriter entries(m_services.volumes, m_pipeline, port, m_run);
     if (!entries.WriteEntries(m_services.list))
         return false;
+    reportUnlistedFolders();
 
     port.ProgressDetail("Updating folder sizes");
     UpdateFolderSizes(m_services.list);
@@ -234,6 +240,23 @@ bool ArchiveWriter::writeRecords()
     if (m_run.update && m_services.volumes.VolumeClose(kSourceSlot) != VolumeCloseResult::Ok)
         port.ShowMessageBox("Error in closing original archive " + m_run.oldName, kButtonOk, MessageKind::Error);
     return true;
+}
+
+// A folder the walk could not list went into the archive without what it holds: the
+// archive is no copy of it, and the user is told which folders they are.
+void ArchiveWriter::reportUnlistedFolders()
+{
+    for (const SelectionEntry* entry = m_services.list.head(); entry != nullptr; entry = entry->next()) {
+        if (!isFolderKind(entry->kind()) || !entry->contentUnlisted() || !IsWrittenEntry(*entry))
+            continue;
+        m_services.interaction.ShowMessageBox(UnlistedFolderText(entry->path()), kButtonOk, MessageKind::Error);
+        m_run.errors = true;
+    }
+}
+
+std::string UnlistedFolderText(const std::string& folder)
+{
+    return "No access in listing folder " + folder + ". Files and folders in it were not encrypted";
 }
 
 } // namespace zorv

@@ -49,6 +49,7 @@ private:
     bool openSlots();
     void removeUnfinishedMainFile();
     bool writeRecords();
+    void reportUnlistedFolders();
     bool verify();
     void renameVolumes();
     void report();
@@ -74,12 +75,16 @@ private:
     ArchiveWriteRun m_run;
     ArchiveWriteOutcome m_outcome;
     bool m_inProgress = false;
-    bool m_sameName = false; // an update written under a temporary name, renamed at the end
+    bool m_sameName = false;           // an update written under a temporary name, renamed at the end
+    bool m_declinedByQuestion = false; // a question ended the run before anything was written
     bool m_compressed = false;
     std::int32_t m_writtenVolumes = 0;
     OpenArchiveState m_written; // the new archive as its verification found it
     ArchiveWriteFollowUp* m_followUp = nullptr;
 };
+
+// The notice for a folder whose content the walk could not list.
+std::string UnlistedFolderText(const std::string& folder);
 
 // The name an update under the same name writes first: "~~" before the file name.
 std::string TemporaryArchiveName(const std::string& archiveName);
