@@ -79,7 +79,8 @@ void WipeRun::reportUnlistedFoldersLeft()
             continue;
         }
         const std::optional<std::string> folder = realFolder(*entry);
-        if (!folder || (!entry->contentUnlisted() && listFolder(*folder))) {
+        // A folder that is gone, or went on under a random name, is another message's matter.
+        if (!folder || !isFolder(*folder) || (!entry->contentUnlisted() && listFolder(*folder))) {
             continue;
         }
         // Whatever is in it was never on the list, so it was neither wiped nor can the folder go.

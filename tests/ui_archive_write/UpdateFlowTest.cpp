@@ -126,6 +126,8 @@ TEST_F(UpdateFlow, DecliningKeepsTheArchiveOpenWithItsPlan)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.title);
         script.message("You chose to remove files from open archive. Continue?", row.answer);
+        if (!row.saveWindow)
+            script.message("Archive update did not proceed. The archive was not changed", kButtonOk);
         if (row.saveWindow) {
             script.window<SaveArchiveWindow>(
                 "save archive", [](SaveArchiveWindow& save) { QTest::keyClick(save.focusWidget(), Qt::Key_Escape); });
