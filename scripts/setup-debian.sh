@@ -12,6 +12,8 @@ packages=(
     # Printing: the print client's headers; for the printing test a print server with a PDF
     # queue, and the tools that read its PDFs back.
     libcups2-dev cups printer-driver-cups-pdf poppler-utils
+    # the desktop's neighbours: manual pages, shell completion, software-centre metadata, package checks
+    man-db bash-completion appstream desktop-file-utils lintian
 )
 
 missing=()

@@ -1,19 +1,49 @@
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
 #include "ui/QtInteraction.h"
+#include "ui/main/MainWindow.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/shell/StartArguments.h"
+#include "ui/shell/StartFiles.h"
 #include "ui/shell/StartUp.h"
 #include "ui/shell/TerminationSignals.h"
 
+namespace {
+
+std::vector<std::string> WordsAfterProgramName(int argc, char* argv[])
+{
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Help, version and usage errors are answered in the terminal, before anything needs a
+    // display; Qt takes its own options (-platform, -style, ...) out of argv when the
+    // application is made, and the rest are the program's.
+    const zorv::StartArguments asked =
+        zorv::ParseStartArguments(zorv::WithoutToolkitOptions(WordsAfterProgramName(argc, argv)));
+    std::string out;
+    std::string err;
+    if (int status = 0; zorv::AnswerWithoutWindow(asked, out, err, status)) {
+        std::cout << out;
+        std::cerr << err;
+        return status;
+    }
     QApplication application(argc, argv);
+    const zorv::StartArguments arguments = zorv::ParseStartArguments(WordsAfterProgramName(argc, argv));
+
     zorv::QtInteraction port;
     std::unique_ptr<zorv::ApplicationContext> context;
     try {
@@ -31,6 +61,9 @@ int main(int argc, char* argv[])
         zorv::ShutDown(*context);
         return EXIT_FAILURE;
     }
+    // The files given on the command line are taken once the message loop runs.
+    QTimer::singleShot(0, &startUp.mainWindow(),
+                       [&] { zorv::ApplyStartArguments(arguments, startUp.mainWindow(), *context); });
     const int status = QApplication::exec();
     zorv::ShutDown(*context);
     return status;

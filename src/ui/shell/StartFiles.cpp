@@ -1,0 +1,85 @@
+#include "ui/shell/StartFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "interaction/Interaction.h"
+#include "list/SelectionAdd.h"
+#include "operations/ApplicationContext.h"
+#include "ui/archive/reading/ArchiveReadingFlows.h"
+#include "ui/main/MainWindow.h"
+
+namespace zorv {
+
+namespace {
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    std::vector<char> folder(4096);
+    while (::getcwd(folder.data(), folder.size()) == nullptr && errno == ERANGE)
+        folder.resize(folder.size() * 2);
+    return std::string(folder.data()) + "/" + path;
+}
+
+// The path without "/" at its end (the root stays "/").
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The folder that holds path and the name in it; the root is its own folder.
+std::pair<std::string, std::string> SplitLocation(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == 0)
+        return {"/", path.substr(1)};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Adds the paths that exist, one call per run of paths in the same folder, as the selection
+// window adds the lines of its location.
+void AddPaths(const std::vector<std::string>& paths, ApplicationContext& context)
+{
+    std::string location;
+    std::vector<AddLine> lines;
+    const auto addCollected = [&] {
+        if (!lines.empty())
+            AddLines(context.list(), context.port(), location, lines);
+        lines.clear();
+    };
+    for (const std::string& given : paths) {
+        const std::string path = WithoutTrailingSlashes(AbsolutePath(given));
+        struct stat facts {};
+        if (path == "/" || ::stat(path.c_str(), &facts) != 0) {
+            context.port().ShowMessageBox("File " + given + " does not exist", kButtonOk, MessageKind::Error);
+            continue;
+        }
+        auto [folder, name] = SplitLocation(path);
+        if (folder != location)
+            addCollected();
+        location = folder;
+        lines.push_back({name, S_ISDIR(facts.st_mode), S_ISDIR(facts.st_mode) ? 0 : facts.st_size});
+    }
+    addCollected();
+}
+
+} // namespace
+
+void ApplyStartArguments(const StartArguments& arguments, MainWindow& window, ApplicationContext& context)
+{
+    if (!arguments.archive.empty()) {
+        openArchiveFile(window, context, AbsolutePath(arguments.archive));
+    } else if (!arguments.paths.empty()) {
+        AddPaths(arguments.paths, context);
+        window.refreshList();
+    }
+}
+
+} // namespace zorv
