@@ -37,8 +37,8 @@ MANPATH=$root/usr/share/man man -w zorv-cli >/dev/null || fail "man does not fin
 cli=$root/usr/bin/zorv-cli
 mkdir "$work/data"
 echo "secret" >"$work/data/note.txt"
-"$cli" -q key generate --size 16 -o "$work/key.txt" --copies 1
-"$cli" -q create -k "$work/key.txt" "$work/self.exe" "$work/data" || fail "the installed zorv-cli cannot create"
+"$cli" key generate -q --size 16 -o "$work/key.txt" --copies 1
+"$cli" create -q -k "$work/key.txt" "$work/self.exe" "$work/data" || fail "the installed zorv-cli cannot create"
 "$work/self.exe" --list -k "$work/key.txt" | grep -q "note.txt" || fail "the self-decrypting archive does not list itself"
 
 if command -v lintian >/dev/null; then

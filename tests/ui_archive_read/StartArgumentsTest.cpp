@@ -27,7 +27,7 @@ TEST_F(StartArgumentsFiles, WordsAskForHelpVersionAnArchiveOrPathsAndQtKeepsItsO
     const std::vector<Case> cases = {
         {{}, StartAction::ShowWindow, "", {}},
         {{"--help"}, StartAction::Help, "", {}},
-        {{note, "-h"}, StartAction::Help, "", {}},
+        {{"-h", note}, StartAction::Help, "", {}},
         {{"--version"}, StartAction::Version, "", {}},
         {{"-V"}, StartAction::Version, "", {}},
         {{"--bogus"}, StartAction::UsageError, "", {}},

@@ -67,6 +67,9 @@ std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& w
             break;
         }
         const std::string name = OptionName(words[i]);
+        const auto equals = name.find('='); // "-style=fusion" carries its value
+        if (equals != std::string::npos && Names(kToolkitOptionsWithValue, name.substr(0, equals)))
+            continue;
         if (Names(kToolkitOptionsWithValue, name))
             ++i;
         else if (!Names(kToolkitFlags, name))
