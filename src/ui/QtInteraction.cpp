@@ -15,47 +15,82 @@ QtInteraction::QtInteraction()
 {
     QObject::connect(m_progressWindow.get(), &ProgressWindow::abortRequested, m_progressWindow.get(),
                      [this] { RequestAbort(); });
+    m_heldBack.setSingleShot(true);
+    m_heldBack.setInterval(kProgressInterval);
+    QObject::connect(&m_heldBack, &QTimer::timeout, m_progressWindow.get(), [this] { showHeldBackProgress(); });
 }
 
 QtInteraction::~QtInteraction() = default;
 
 int QtInteraction::presentMessageBox(const std::string& text, int buttons, MessageKind kind)
 {
+    showHeldBackProgress(); // a question about a file comes with that file's name on show
     return m_messageBox->ask(toDisplayText(text), buttons, kind);
 }
 
 void QtInteraction::presentInformation(const std::string& text)
 {
+    showHeldBackProgress();
     m_informationWindow->showText(toDisplayText(text));
 }
 
 void QtInteraction::presentProgress(ProgressEvent event)
 {
-    const ProgressState& state = Progress();
     ProgressWindow& window = *m_progressWindow;
-    window.setMayClose(state.mayClose());
+    window.setMayClose(Progress().mayClose());
     switch (event) {
     case ProgressEvent::Started:
-        window.setHeadline(toDisplayText(state.headline()));
-        window.setDetail(QString());
-        window.setBar(state.bar());
+        showProgressState();
         window.start();
-        break;
+        refreshProgress();
+        return;
     case ProgressEvent::Headline:
-        window.setHeadline(toDisplayText(state.headline()));
-        break;
+        refreshProgress(); // a new stage of the operation shows at once
+        return;
     case ProgressEvent::Detail:
-        window.setDetail(toDisplayText(state.detail()));
-        break;
     case ProgressEvent::Bar:
-        window.setBar(state.bar());
-        break;
+        if (m_sinceRefresh.isValid() && !m_sinceRefresh.hasExpired(kProgressInterval.count())) {
+            if (!m_heldBack.isActive())
+                m_heldBack.start();
+            m_changeHeldBack = true;
+            return;
+        }
+        refreshProgress();
+        return;
     case ProgressEvent::Finished:
+        m_heldBack.stop();
+        m_changeHeldBack = false;
         window.finish();
         return;
     }
-    window.repaint();
+}
+
+void QtInteraction::showProgressState()
+{
+    const ProgressState& state = Progress();
+    m_progressWindow->setHeadline(toDisplayText(state.headline()));
+    m_progressWindow->setDetail(toDisplayText(state.detail()));
+    m_progressWindow->setBar(state.bar());
+}
+
+void QtInteraction::refreshProgress()
+{
+    m_heldBack.stop();
+    m_changeHeldBack = false;
+    showProgressState();
+    m_progressWindow->repaint();
     QCoreApplication::processEvents();
+    m_sinceRefresh.start();
+}
+
+void QtInteraction::showHeldBackProgress()
+{
+    m_heldBack.stop();
+    if (!m_changeHeldBack)
+        return;
+    m_changeHeldBack = false;
+    if (Progress().running())
+        showProgressState();
 }
 
 } // namespace zorv

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "interaction/Interaction.h"
 
@@ -14,11 +18,16 @@ class ProgressWindow;
 // in the information window, long operations in the progress window. The windows are
 // created once (a QApplication must exist) and live as long as this object.
 //
-// Everything runs on the user-interface thread: each progress call repaints the window
-// and runs pending events, which is how a click on "Cancel [Esc]" reaches the abort flag
-// while an operation is busy in the same thread.
+// Everything runs on the user-interface thread. The progress window is brought up to date
+// and pending events are run at most once per kProgressInterval: that is how a click on
+// "Cancel [Esc]" reaches the abort flag while an operation is busy in the same thread, and
+// repainting for every one of thousands of small files would cost more than the files.
+// A change held back is shown once the interval is over: at the next progress call, before a
+// question or a text, or from the event loop when the operation waits.
 class QtInteraction : public Interaction {
 public:
+    static constexpr std::chrono::milliseconds kProgressInterval{50};
+
     QtInteraction();
     ~QtInteraction() override;
     QtInteraction(const QtInteraction&) = delete;
@@ -34,9 +43,18 @@ protected:
     void presentProgress(ProgressEvent event) override;
 
 private:
+    // The progress state into the window's headline, detail line and bar.
+    void showProgressState();
+    // Shows the state, repaints and runs the pending events.
+    void refreshProgress();
+    void showHeldBackProgress();
+
     std::unique_ptr<MessageBoxWindow> m_messageBox;
     std::unique_ptr<InformationWindow> m_informationWindow;
     std::unique_ptr<ProgressWindow> m_progressWindow;
+    QElapsedTimer m_sinceRefresh;
+    QTimer m_heldBack;
+    bool m_changeHeldBack = false;
 };
 
 } // namespace zorv

@@ -1,11 +1,14 @@
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -24,6 +27,10 @@ using test::onNextModal;
 class ProgressWindowTest : public ::testing::Test {
 protected:
     ProgressWindow& window() { return ui.progressWindow(); }
+    // Lets the event loop run for longer than the window waits between two refreshes.
+    static void waitForRefresh() { QTest::qWait(static_cast<int>(QtInteraction::kProgressInterval.count()) * 3); }
+    // A step of work that outlasts the interval, so that its progress call refreshes the window.
+    static void workOneInterval() { QThread::msleep(QtInteraction::kProgressInterval.count() + 10); }
 
     QtInteraction ui;
 };
@@ -44,6 +51,7 @@ TEST_F(ProgressWindowTest, ShowsHeadlineDetailAndBarOfTheRunningOperation)
 
     ui.ProgressDetail("/home/someone/a.txt");
     ui.ProgressAdd(300);
+    waitForRefresh();
     EXPECT_EQ(window().detailLine()->text(), "/home/someone/a.txt");
     EXPECT_EQ(window().bar()->value(), 150);
 
@@ -60,6 +68,59 @@ TEST_F(ProgressWindowTest, ShowsHeadlineDetailAndBarOfTheRunningOperation)
     EXPECT_EQ(window().headlineLabel()->text(), "Wiping...");
     EXPECT_TRUE(window().detailLine()->text().isEmpty());
     EXPECT_EQ(window().bar()->value(), 0);
+    ui.ProgressFinish();
+}
+
+// Counts the window's paintings: each refresh of the progress window repaints it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& watched) { watched.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Thousands of small files each name themselves in the detail line; the window shows them at
+// a fixed rate, whatever the rate of the calls (but it does show them while the calls go on),
+// and the last one once the operation waits.
+TEST_F(ProgressWindowTest, ABurstOfUpdatesIsShownAtAFixedRateEndingWithTheLast)
+{
+    constexpr qint64 kBurstIntervals = 6;
+    ui.ProgressStart("Encrypting", 0);
+    const PaintCounter counter(window());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::int64_t file = 0;
+    while (elapsed.elapsed() < kBurstIntervals * QtInteraction::kProgressInterval.count())
+        ui.ProgressDetail("/data/file" + std::to_string(++file));
+    const qint64 intervals = elapsed.elapsed() / QtInteraction::kProgressInterval.count();
+    EXPECT_GE(counter.paints, 1) << "nothing shown during the burst";
+    EXPECT_LE(counter.paints, intervals + 2) << file << " calls over " << elapsed.elapsed() << " ms";
+
+    waitForRefresh();
+    EXPECT_EQ(window().detailLine()->text(), QString::fromStdString("/data/file" + std::to_string(file)));
+    ui.ProgressFinish();
+}
+
+// A question raised about a file comes with that file's name in the detail line, even when
+// the name arrived too soon after the previous one to be shown yet.
+TEST_F(ProgressWindowTest, AQuestionShowsTheDetailItIsAbout)
+{
+    ui.ProgressStart("Decrypting", 100);
+    ui.ProgressDetail("/data/first");
+    ui.ProgressDetail("/data/second");
+    QString shownDuringQuestion;
+    onNextModal([&](QWidget*) {
+        shownDuringQuestion = window().detailLine()->text();
+        QTest::mouseClick(ui.messageBox().button(kButtonOk), Qt::LeftButton);
+    });
+    ui.ShowMessageBox("File second already exists", kButtonOk, MessageKind::Question);
+    EXPECT_EQ(shownDuringQuestion, "/data/second");
     ui.ProgressFinish();
 }
 
@@ -92,6 +153,7 @@ TEST_P(ProgressBarSteps, BarShowsDoneAmountOnTheScaleOfTheTotal)
         else
             ui.ProgressSet(step.amount);
     }
+    waitForRefresh();
     EXPECT_EQ(window().bar()->value(), c.expectedBar);
     ui.ProgressFinish();
 }
@@ -201,6 +263,7 @@ TEST_P(ProgressCancelDuringOperation, ConfirmBreakDecidesWhetherTheOperationStop
 
     int steps = 0;
     for (int i = 0; i < kSteps; ++i) {
+        workOneInterval();
         ui.ProgressAdd(100);
         ++steps;
         if (ui.AbortRequested() && ui.ConfirmBreak())
