@@ -77,7 +77,7 @@ bool readWholeInput(CommandContext& context, const std::optional<std::string>& n
     return false;
 }
 
-OutputTarget::OutputTarget(std::optional<std::string> name)
+OutputTarget::OutputTarget(std::optional<std::string> name, NewFileAccess access) : m_access(access)
 {
     if (!isStandardStream(name))
         m_name = std::move(name);
@@ -109,7 +109,7 @@ bool OutputTarget::write(CommandContext& context, std::string_view data)
     File file;
     bool opened = false;
     bool written = false;
-    if (!file.open(*m_name, OpenMode::CreateTruncate)) {
+    if (!file.open(*m_name, OpenMode::CreateTruncate, LinkPolicy::Follow, m_access)) {
         opened = true;
         written = !file.write(data.data(), data.size());
         written = !file.close() && written;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/NewFileAccess.h"
+
 namespace zorv::cli {
 
 struct CommandContext;
@@ -16,10 +18,11 @@ bool isStandardStream(const std::optional<std::string>& name);
 // in freed memory. False after reporting "No access in reading text from file NAME".
 bool readWholeInput(CommandContext& context, const std::optional<std::string>& name, std::string& text);
 
-// Where a command's result goes: the output stream, or the file of -o.
+// Where a command's result goes: the output stream, or the file of -o. A decrypted text is
+// written to a file for its owner alone (access).
 class OutputTarget {
 public:
-    explicit OutputTarget(std::optional<std::string> name);
+    explicit OutputTarget(std::optional<std::string> name, NewFileAccess access = NewFileAccess::Umask);
 
     // Before any work: an existing file is replaced only when the person (or -y) agrees.
     // False when it is to be kept; nothing has been written then.
@@ -30,6 +33,7 @@ public:
 
 private:
     std::optional<std::string> m_name; // empty for the output stream
+    NewFileAccess m_access;
 };
 
 } // namespace zorv::cli

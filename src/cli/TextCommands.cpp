@@ -115,7 +115,7 @@ int decryptTextCommand(CommandContext& context)
 {
     const KeyRequest keys = KeyRequest::forDecryption();
     std::optional<std::string> input;
-    OutputTarget output(context.args.value("output"));
+    OutputTarget output(context.args.value("output"), NewFileAccess::OwnerOnly);
     if (const int status = prepareTextCommand(context, keys, input, output); status != kExitSuccess)
         return status;
 

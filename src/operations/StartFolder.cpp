@@ -85,7 +85,8 @@ DefaultFolderResult ChangeDefaultFolder(ApplicationContext& context, std::string
     // Without a configuration folder the bare file name would land in whatever folder the
     // program was started from.
     File file;
-    if (filePath.find('/') == std::string::npos || file.open(filePath, OpenMode::CreateTruncate))
+    if (filePath.find('/') == std::string::npos ||
+        file.open(filePath, OpenMode::CreateTruncate, LinkPolicy::Follow, NewFileAccess::OwnerOnly))
         return {DefaultFolderChange::CannotCreate, "No access in creating file " + quoted(filePath)};
     const std::string line = *folder + std::string(kLineEnd);
     const std::error_code written = file.write(line.data(), line.size());

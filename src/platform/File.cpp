@@ -42,6 +42,27 @@ std::error_code notOpen()
     return errorFromErrno(EBADF);
 }
 
+// An owner-only file that already existed is emptied only after its group and others lost
+// their permissions, so that another user's file, which this one may write but not restrict,
+// is refused untouched. A file system without Unix permissions (vfat, say) refuses the change
+// for its owner too: its files show what the mount gives every file, and saving there goes on.
+std::error_code makeOwnerOnly(int descriptor, struct stat& status, bool truncate)
+{
+    if ((status.st_mode & 077) != 0) {
+        if (::fchmod(descriptor, status.st_mode & 0700) == 0) {
+            status.st_mode &= ~static_cast<mode_t>(077);
+        } else if (status.st_uid != ::geteuid() && ::geteuid() != 0) {
+            return lastSystemError();
+        }
+    }
+    if (truncate && status.st_size != 0) {
+        if (::ftruncate(descriptor, 0) != 0)
+            return lastSystemError();
+        status.st_size = 0;
+    }
+    return {};
+}
+
 } // namespace
 
 File::~File()
@@ -75,7 +96,7 @@ void File::closeQuietly()
     m_position = -1;
 }
 
-std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy links)
+std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy links, NewFileAccess access)
 {
     closeQuietly();
     m_path.clear();
@@ -88,9 +109,14 @@ std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy li
     if (links == LinkPolicy::DoNotFollow) {
         flags |= O_NOFOLLOW;
     }
+    const bool ownerOnly = access == NewFileAccess::OwnerOnly && (flags & O_CREAT) != 0;
+    const bool truncate = (flags & O_TRUNC) != 0;
+    if (ownerOnly) {
+        flags &= ~O_TRUNC;
+    }
     int descriptor;
     do {
-        descriptor = ::open(path.c_str(), flags, 0666);
+        descriptor = ::open(path.c_str(), flags, ownerOnly ? 0600 : 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         return lastSystemError();
@@ -113,6 +139,13 @@ std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy li
     // opened with need not be asked for first.
     if (!S_ISREG(status.st_mode)) {
         ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    // A device (say /dev/null as an output) is not ours to restrict, and never emptied.
+    if (ownerOnly && S_ISREG(status.st_mode)) {
+        if (auto error = makeOwnerOnly(descriptor, status, truncate)) {
+            ::close(descriptor);
+            return error;
+        }
     }
     m_descriptor = descriptor;
     m_position = mode == OpenMode::Append ? -1 : 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/NewFileAccess.h"
 #include "platform/Result.h"
 
 namespace zorv {
@@ -35,8 +36,10 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens path; a file already open in this object is closed first.
-    std::error_code open(const std::string& path, OpenMode mode, LinkPolicy links = LinkPolicy::Follow);
+    // Opens path; a file already open in this object is closed first. access decides the
+    // permissions of a file that the open creates (CreateTruncate, Append).
+    std::error_code open(const std::string& path, OpenMode mode, LinkPolicy links = LinkPolicy::Follow,
+                         NewFileAccess access = NewFileAccess::Umask);
     bool isOpen() const { return m_descriptor >= 0; }
     const std::string& path() const { return m_path; }
 

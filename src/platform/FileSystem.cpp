@@ -39,10 +39,15 @@ EntryKind kindOfLinkTarget(int folder, const char* name, std::int64_t& size)
     return EntryKind::Other;
 }
 
-// mkdir for one level; an existing folder counts as made.
-std::error_code makeOneFolder(const std::string& path)
+mode_t folderMode(NewFileAccess access)
 {
-    if (::mkdir(path.c_str(), 0777) == 0) {
+    return access == NewFileAccess::OwnerOnly ? 0700 : 0777;
+}
+
+// mkdir for one level; an existing folder counts as made.
+std::error_code makeOneFolder(const std::string& path, mode_t mode)
+{
+    if (::mkdir(path.c_str(), mode) == 0) {
         return {};
     }
     const int error = errno;
@@ -83,7 +88,7 @@ std::error_code deleteFile(const std::string& path)
     return ::unlink(path.c_str()) == 0 ? std::error_code{} : lastSystemError();
 }
 
-std::error_code createFolders(const std::string& path)
+std::error_code createFolders(const std::string& path, NewFileAccess access)
 {
     if (auto fault = plannedFault(FileOperation::CreateFolder)) {
         return fault;
@@ -93,21 +98,22 @@ std::error_code createFolders(const std::string& path)
     }
     // Most folders are made in one that exists: one call then. Otherwise every prefix that
     // ends before a slash, then the whole path.
-    if (::mkdir(path.c_str(), 0777) == 0) {
+    const mode_t mode = folderMode(access);
+    if (::mkdir(path.c_str(), mode) == 0) {
         return {};
     }
     if (errno != ENOENT) {
-        return makeOneFolder(path);
+        return makeOneFolder(path, mode);
     }
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         if (path[slash - 1] == '/') {
             continue;
         }
-        if (auto error = makeOneFolder(path.substr(0, slash))) {
+        if (auto error = makeOneFolder(path.substr(0, slash), mode)) {
             return error;
         }
     }
-    return makeOneFolder(path);
+    return makeOneFolder(path, mode);
 }
 
 std::error_code removeFolder(const std::string& path)

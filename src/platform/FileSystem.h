@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/NewFileAccess.h"
 #include "platform/Result.h"
 
 namespace zorv {
@@ -41,8 +42,9 @@ std::error_code renamePath(const std::string& from, const std::string& to);
 std::error_code deleteFile(const std::string& path);
 
 // Creates a folder together with every missing parent; an existing folder is success,
-// anything else standing in the way is ENOTDIR (or EEXIST).
-std::error_code createFolders(const std::string& path);
+// anything else standing in the way is ENOTDIR (or EEXIST). Every folder made gets the
+// permissions access gives; existing ones keep theirs.
+std::error_code createFolders(const std::string& path, NewFileAccess access = NewFileAccess::Umask);
 
 // Removes an empty folder (ENOTEMPTY otherwise); a link to a folder is refused (ENOTDIR).
 std::error_code removeFolder(const std::string& path);

@@ -88,7 +88,7 @@ Result<std::string> configFolder()
     }
     const std::string folder = base + kConfigFolderName + "/";
     if (!isFolder(folder)) {
-        if (auto error = createFolders(folder)) {
+        if (auto error = createFolders(folder, NewFileAccess::OwnerOnly)) {
             return error;
         }
         // It will hold the names of key files: nobody else needs to look inside.

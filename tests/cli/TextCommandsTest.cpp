@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CliTestSupport.h"
+#include "ScopedUmask.h"
 #include "cli/ExitStatus.h"
 
 namespace zorv::cli {
@@ -72,9 +73,12 @@ TEST_F(TextCommands, RoundTripWithGeneratedKeyFileFallingBackToTheNextCopy)
 
     // The first copy is lost: the key comes from key_1.txt.
     std::filesystem::remove(keyFile);
-    const ToolRun decrypted = runTool({"text", "decrypt", "-k", keyFile, messageFile});
+    const std::string plainFile = m_folder.file("decrypted.txt");
+    const zorv::test::ScopedUmask umask(022);
+    const ToolRun decrypted = runTool({"text", "decrypt", "-k", keyFile, messageFile, "-o", plainFile});
     EXPECT_EQ(decrypted.status, kExitSuccess) << decrypted.err;
-    EXPECT_EQ(decrypted.out, kText);
+    EXPECT_EQ(readFile(plainFile), kText);
+    EXPECT_EQ(zorv::test::permissionsOf(plainFile), 0600); // the decrypted text is its owner's alone
     EXPECT_TRUE(contains(decrypted.err, "Error: No access in opening key file " + keyFile +
                                             ". Try to load key from next file " + m_folder.file("key_1.txt") +
                                             " ?\n  -> Yes\n"));

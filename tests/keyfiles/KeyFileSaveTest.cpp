@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KeyFileTestSupport.h"
+#include "ScopedUmask.h"
 #include "keys/files/KeyFileFormat.h"
 #include "keys/files/KeyFileSave.h"
 #include "platform/FaultInjection.h"
@@ -340,6 +341,35 @@ TEST_F(KeyFileSaveTest, ExistingFileAndMissingFolderWhenTheUserAgrees)
     again.keyText = "other";
     EXPECT_EQ(saveKeyFiles(again, port).outcome, KeySaveOutcome::Saved);
     EXPECT_EQ(test::readFile(name), keyBlock("other"));
+    EXPECT_TRUE(port.allQuestionsAsked());
+}
+
+// Under the usual umask 022: every copy, the folder made for them and the list of saved key
+// files are their owner's alone, and so is a copy written over a file that others could
+// read; the copies are then read-only.
+TEST_F(KeyFileSaveTest, KeyFilesAndTheirListAreTheOwnersAloneWhateverTheUmask)
+{
+    const test::ScopedUmask umask(022);
+    const std::string name = folder.file("sub/k.txt");
+    const std::string second = folder.file("sub/k_1.txt");
+
+    port.expectQuestion(saveQuestion(3, 0, name), kButtonYes);
+    port.expectQuestion("Folder " + folder.file("sub/") + " does not exist. Create it?", kButtonYes);
+    EXPECT_EQ(saveKeyFiles(request(name, 3, 0, false), port).outcome, KeySaveOutcome::Saved);
+    EXPECT_EQ(test::permissionsOf(folder.file("sub")), 0700);
+    for (const std::string& copy : {name, second, folder.file("sub/k_2.txt")})
+        EXPECT_EQ(test::permissionsOf(copy), 0400) << copy;
+    EXPECT_EQ(test::permissionsOf(folder.file("config/zorv-ds")), 0700);
+    EXPECT_EQ(test::permissionsOf(listPath()), 0600);
+
+    // A copy written over a file that others could read.
+    ASSERT_EQ(::chmod(second.c_str(), 0666), 0);
+    test::writeFile(second, "readable by all");
+    port.expectQuestion(saveQuestion(1, 0, second), kButtonYes);
+    port.expectQuestion(existsQuestion(second), kButtonNo);
+    EXPECT_EQ(saveKeyFiles(request(second, 1, 0, false), port).outcome, KeySaveOutcome::Saved);
+    EXPECT_EQ(test::readFile(second), keyBlock(kKey));
+    EXPECT_EQ(test::permissionsOf(second), 0400);
     EXPECT_TRUE(port.allQuestionsAsked());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ScopedEnvironment.h"
+#include "ScopedUmask.h"
 #include "TemporaryFolder.h"
 #include "interaction/ScriptedInteraction.h"
 #include "operations/ApplicationContext.h"
@@ -100,6 +101,7 @@ TEST_F(StartFolderTest, WithoutAHomeFolderTheRootIsTheDefault)
 
 TEST_F(StartFolderTest, ChangingTheFolderWritesItAndAppliesIt)
 {
+    const test::ScopedUmask umask(022);
     ScriptedInteraction port;
     ApplicationContext context(port);
     const std::string file = StartFolderFilePath();
@@ -107,6 +109,7 @@ TEST_F(StartFolderTest, ChangingTheFolderWritesItAndAppliesIt)
 
     const DefaultFolderResult result = ChangeDefaultFolder(context, data() + "/sub/", file);
     EXPECT_EQ(result.change, DefaultFolderChange::Changed);
+    EXPECT_EQ(test::permissionsOf(file), 0600); // a setting is its owner's alone
     EXPECT_EQ(context.defaultFolder(), data() + "/sub");
     EXPECT_EQ(context.defaultArchiveName(), data() + "/sub/arch1");
     EXPECT_EQ(contentOf(file), data() + "/sub\r\n");

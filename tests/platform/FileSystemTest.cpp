@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedUmask.h"
 #include "TemporaryFolder.h"
 
 namespace zorv {
@@ -145,6 +146,23 @@ TEST(FileSystem, CreatesFoldersWithAllTheirParents)
     ASSERT_EQ(::symlink(folder.file("a").c_str(), folder.file("alias").c_str()), 0);
     EXPECT_FALSE(createFolders(folder.file("alias/new")));
     EXPECT_TRUE(isFolder(folder.file("a/new")));
+}
+
+// Folders made for secrets are their owner's alone whatever the umask; folders that exist
+// already keep their permissions.
+TEST(FileSystem, CreatesOwnerOnlyFoldersWhateverTheUmask)
+{
+    TemporaryFolder folder;
+    const test::ScopedUmask umask(0);
+    ASSERT_EQ(::mkdir(folder.file("there").c_str(), 0755), 0);
+    ASSERT_FALSE(createFolders(folder.file("there/a/b"), NewFileAccess::OwnerOnly));
+    EXPECT_EQ(test::permissionsOf(folder.file("there")), 0755);
+    EXPECT_EQ(test::permissionsOf(folder.file("there/a")), 0700);
+    EXPECT_EQ(test::permissionsOf(folder.file("there/a/b")), 0700);
+    ASSERT_FALSE(createFolders(folder.file("there/c"), NewFileAccess::OwnerOnly));
+    EXPECT_EQ(test::permissionsOf(folder.file("there/c")), 0700);
+    ASSERT_FALSE(createFolders(folder.file("there/d/e")));
+    EXPECT_EQ(test::permissionsOf(folder.file("there/d/e")), 0777);
 }
 
 TEST(FileSystem, RemovesOnlyEmptyRealFolders)

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScopedUmask.h"
 #include "TemporaryFolder.h"
 
 namespace zorv {
@@ -174,6 +176,80 @@ TEST(File, OpenModesKeepEmptyOrExtendContent)
         EXPECT_EQ(file.size().value(), 0);
     }
     EXPECT_EQ(contentOf(path), "");
+}
+
+// Secrets are created for their owner alone whatever the umask; an existing file that gets a
+// secret loses what others could do with it before its content goes.
+TEST(File, OwnerOnlyFilesWhateverTheUmask)
+{
+    TemporaryFolder folder;
+    for (const mode_t mask : {mode_t{0}, mode_t{022}}) {
+        SCOPED_TRACE(mask);
+        const test::ScopedUmask umask(mask);
+        for (const OpenMode mode : {OpenMode::CreateTruncate, OpenMode::Append}) {
+            const std::string fresh =
+                folder.file("fresh" + std::to_string(static_cast<int>(mode)) + std::to_string(mask));
+            File file;
+            ASSERT_FALSE(file.open(fresh, mode, LinkPolicy::Follow, NewFileAccess::OwnerOnly));
+            EXPECT_EQ(file.openedStatus().mode & 07777, 0600u);
+            EXPECT_EQ(test::permissionsOf(fresh), 0600);
+        }
+        const std::string shared = folder.file("shared" + std::to_string(mask));
+        File file;
+        ASSERT_FALSE(file.open(shared, OpenMode::CreateTruncate));
+        EXPECT_EQ(test::permissionsOf(shared), 0666 & ~static_cast<int>(mask));
+    }
+
+    const std::string kept = folder.writeFile("kept", "abc");
+    const std::string emptied = folder.writeFile("emptied", "abc");
+    ASSERT_EQ(::chmod(kept.c_str(), 0664), 0);
+    ASSERT_EQ(::chmod(emptied.c_str(), 0644), 0);
+    {
+        File file;
+        ASSERT_FALSE(file.open(kept, OpenMode::Append, LinkPolicy::Follow, NewFileAccess::OwnerOnly));
+        ASSERT_FALSE(file.write("d", 1));
+        ASSERT_FALSE(file.open(emptied, OpenMode::CreateTruncate, LinkPolicy::Follow, NewFileAccess::OwnerOnly));
+        EXPECT_EQ(file.size().value(), 0);
+    }
+    EXPECT_EQ(contentOf(kept), "abcd");
+    EXPECT_EQ(test::permissionsOf(kept), 0600);
+    EXPECT_EQ(contentOf(emptied), "");
+    EXPECT_EQ(test::permissionsOf(emptied), 0600);
+
+    // A device is written to but never restricted.
+    File null;
+    ASSERT_FALSE(null.open("/dev/null", OpenMode::CreateTruncate, LinkPolicy::Follow, NewFileAccess::OwnerOnly));
+    EXPECT_EQ(test::permissionsOf("/dev/null"), 0666);
+}
+
+// A file that somebody else owns, open to all, cannot be made private by this user: it is
+// refused with its content untouched rather than emptied and filled with a secret.
+TEST(File, OwnerOnlyRefusesAFileItCannotRestrictWithoutEmptyingIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another owner";
+    TemporaryFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    const std::string path = folder.writeFile("theirs", "their content");
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        File file;
+        const std::error_code error =
+            file.open(path, OpenMode::CreateTruncate, LinkPolicy::Follow, NewFileAccess::OwnerOnly);
+        ::_exit(error == std::errc::operation_not_permitted ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "cannot change to user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contentOf(path), "their content");
+    EXPECT_EQ(test::permissionsOf(path), 0666);
 }
 
 TEST(File, WriteThroughOverwritesInPlaceSynchronously)

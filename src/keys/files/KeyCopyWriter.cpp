@@ -12,8 +12,9 @@ KeyCopyWrite writeKeyCopy(const std::string& path, const KeyBlock& block, bool w
     if (attributes.ok() && (attributes.value() & kProtectiveAttributes) != 0)
         (void)clearProtectiveAttributes(path); // the open below reports what still stands in the way
 
+    // Nobody but its owner may read a key; a file it replaces loses what others could do with it.
     File file;
-    if (file.open(path, OpenMode::CreateTruncate))
+    if (file.open(path, OpenMode::CreateTruncate, LinkPolicy::Follow, NewFileAccess::OwnerOnly))
         return KeyCopyWrite::CreateFailed;
 
     if (file.write(spacingBlock.data(), kKeyBlockSize))

@@ -236,7 +236,8 @@ bool KeySaver::checkBeforeSaving(KeySaveResult& result)
                 result = refuse(KeySaveOutcome::FolderMissing, kKeyNotSaved, true);
                 return false;
             }
-            (void)createFolders(folder); // judged by whether the folder is there afterwards
+            // Judged by whether the folder is there afterwards; made for its owner alone, as the keys in it.
+            (void)createFolders(folder, NewFileAccess::OwnerOnly);
             if (!isFolder(folder)) {
                 ask("No access in creating folder " + folder + ". Key was NOT saved", kButtonOk, MessageKind::Error);
                 result = refuse(KeySaveOutcome::FolderNotCreated);

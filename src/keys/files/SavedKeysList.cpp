@@ -31,7 +31,8 @@ std::error_code SavedKeysList::open()
     const Result<std::int32_t> attributes = readAttributes(m_path);
     if (attributes.ok() && (attributes.value() & kProtectiveAttributes) != 0)
         (void)clearProtectiveAttributes(m_path); // the open below reports what still stands in the way
-    return m_file.open(m_path, OpenMode::Append);
+    // The names of key files tell where keys lie: for the owner's eyes only.
+    return m_file.open(m_path, OpenMode::Append, LinkPolicy::Follow, NewFileAccess::OwnerOnly);
 }
 
 std::error_code SavedKeysList::append(std::string_view fileName)

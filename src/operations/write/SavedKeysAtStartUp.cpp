@@ -125,7 +125,7 @@ void clearList(EntryList& list)
 bool recreateEmpty(const std::string& path)
 {
     File file;
-    if (file.open(path, OpenMode::CreateTruncate))
+    if (file.open(path, OpenMode::CreateTruncate, LinkPolicy::Follow, NewFileAccess::OwnerOnly))
         return false;
     return !file.close();
 }

@@ -49,8 +49,9 @@ bool WriteTextFile(const std::string& path, std::string_view text)
     copyWithMessageLineEnds(text, reinterpret_cast<std::uint8_t*>(bytes.data()));
     if (pathExists(path) && clearProtectiveAttributes(path))
         return false;
+    // The pane holds a secret before it is encrypted and after it is decrypted.
     File file;
-    if (file.open(path, OpenMode::CreateTruncate))
+    if (file.open(path, OpenMode::CreateTruncate, LinkPolicy::Follow, NewFileAccess::OwnerOnly))
         return false;
     if (file.write(bytes.data(), bytes.size()))
         return false;
