@@ -147,7 +147,7 @@ bool Extraction::openHeader()
 
 Extraction::Flow Extraction::createLocation()
 {
-    while (createFolders(m_request.chosenFolder)) {
+    while (createFolders(m_request.chosenFolder, m_request.access)) {
         if (ask(extraction_text::locationNotCreated(m_request.chosenFolder), kButtonRetry | kButtonBreak,
                 MessageKind::Error) != kButtonRetry)
             return breakRun();
@@ -201,7 +201,7 @@ Extraction::Flow Extraction::recreateFolder(const SelectionEntry& entry, const E
         if (refused != Flow::Next)
             return refused == Flow::Skip ? Flow::Next : refused;
         if (!isFolder(target.path)) {
-            while (createFolders(target.path)) {
+            while (createFolders(target.path, m_request.access)) {
                 const int answer = ask(extraction_text::folderNotCreated(target.path),
                                        kButtonRetry | kButtonBreak | kButtonIgnore, MessageKind::Error);
                 if (answer == kButtonIgnore) {
@@ -320,7 +320,7 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
     // The folder that held a top-level file may be gone; nothing else makes it again. (Below
     // a top-level folder the folder pass has made every folder.)
     if (m_request.mode == ExtractionMode::OriginalLocation && !target.base.empty() && !isFolder(target.base))
-        (void)createFolders(target.base);
+        (void)createFolders(target.base, m_request.access);
 
     for (bool firstTry = true;; firstTry = false) {
         if (writing()) {
@@ -448,7 +448,7 @@ Extraction::Flow Extraction::createOutput(const std::string& target)
     if (m_existing && (m_existingAttributes & kProtectiveAttributes) != 0)
         (void)clearProtectiveAttributes(target);
     // A link put in place after the checks is refused here too: the open does not follow it.
-    while (m_output.open(target, OpenMode::CreateTruncate, LinkPolicy::DoNotFollow)) {
+    while (m_output.open(target, OpenMode::CreateTruncate, LinkPolicy::DoNotFollow, m_request.access)) {
         if (m_skipAllNotCreated)
             return Flow::Skip;
         switch (ask(extraction_text::fileNotCreated(target), kPerItemButtons, MessageKind::Error)) {

@@ -29,6 +29,10 @@ struct ExtractionRequest {
     bool compressed = false;     // as the open archive's header said
     ExtractionMode mode = ExtractionMode::OriginalLocation;
     std::string chosenFolder; // chosen-location mode: created with its parents when missing
+    // Who may use the files and folders the run creates: their content was secret, and the
+    // archive keeps no permissions, so by default only their owner. Execute permission is
+    // never given; read-only files lose their write permission on top.
+    NewFileAccess access = NewFileAccess::OwnerOnly;
 };
 
 enum class ExtractionStatus : int {

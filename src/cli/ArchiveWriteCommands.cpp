@@ -20,6 +20,7 @@
 #include "cli/CommandPorts.h"
 #include "cli/CommandRegistry.h"
 #include "cli/CommandSupport.h"
+#include "cli/EntryArguments.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
 #include "interaction/PrintableText.h"
@@ -402,16 +403,6 @@ int runCreate(CommandContext& context)
     return statusOf(result, keyStatus);
 }
 
-// ENTRY arguments name stored paths; a folder may be named without its trailing '/'.
-std::optional<std::string> storedPath(const EntryList& list, const std::string& name)
-{
-    if (list.findFirst(name) != nullptr)
-        return name;
-    if (!name.ends_with('/') && list.findFirst(name + "/") != nullptr)
-        return name + "/";
-    return std::nullopt;
-}
-
 std::string withExtension(const std::string& name, const char* extension)
 {
     fs::path path(name);
@@ -445,12 +436,8 @@ int runUpdate(CommandContext& context)
     std::vector<std::string> removed;
     std::vector<std::string> overwritten;
     for (const auto& [option, into] : {std::pair{"remove", &removed}, std::pair{"overwrite", &overwritten}}) {
-        for (const std::string& name : context.args.values(option)) {
-            const std::optional<std::string> path = storedPath(list, name);
-            if (!path)
-                return reportFailure(context, "no entry " + name + " in the archive");
-            into->push_back(*path);
-        }
+        if (const std::optional<int> refused = resolveEntryArguments(context, list, context.args.values(option), *into))
+            return *refused;
     }
     ApplyLineRule(list, LineRule::Disqualify, removed);
     ApplyLineRule(list, LineRule::Overwrite, overwritten);
@@ -535,6 +522,7 @@ void RegisterArchiveWriteCommands(CommandRegistry& registry)
          withKeys({{0, "add", true, "PATH", "add a file or folder (repeatable)"},
                    {0, "overwrite", true, "ENTRY", "encrypt the entry again from its stored path (repeatable)"},
                    {0, "remove", true, "ENTRY", "leave the entry out (repeatable)"},
+                   EscapedOptionSpec(),
                    {0, "to", true, "NEW_NAME", "write the updated archive under another name"},
                    {0, "sfx", false, "", "make it self-decrypting (.exe)"},
                    {0, "no-sfx", false, "", "make it a standard archive (.dat)"},

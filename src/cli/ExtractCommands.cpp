@@ -16,6 +16,7 @@
 #include "cli/CommandPorts.h"
 #include "cli/CommandRegistry.h"
 #include "cli/CommandSupport.h"
+#include "cli/EntryArguments.h"
 #include "cli/ExitStatus.h"
 #include "cli/KeyOptions.h"
 #include "interaction/PrintableText.h"
@@ -31,6 +32,10 @@
 namespace zorv::cli {
 
 namespace {
+
+// The values of extract --mode.
+constexpr const char* kOwnerOnlyMode = "owner";
+constexpr const char* kUmaskMode = "umask";
 
 const KeyRequest& decryptionKeys()
 {
@@ -112,18 +117,20 @@ int exitStatusOf(const ExtractionOutcome& outcome, bool damagedArchive)
     return kExitSuccess;
 }
 
-int runExtraction(CommandContext& context, ExtractionMode mode, const std::string& chosenFolder)
+int runExtraction(CommandContext& context, ExtractionMode mode, const std::string& chosenFolder,
+                  NewFileAccess access = NewFileAccess::OwnerOnly)
 {
     const std::vector<std::string>& words = context.args.positionals();
     OpenedArchive archive(context.app, context.interaction);
     if (const int status = openCommandArchive(context, archive, words[0], ArchiveOpenMode::Decryption))
         return status;
-    const std::vector<std::string> names(words.begin() + 1, words.end());
-    const std::vector<std::string> unmatched = MarkEntriesByName(archive.list(), names);
-    if (!unmatched.empty())
-        return reportFailure(context, "no entry " + unmatched.front() + " in the archive");
+    std::vector<std::string> storedNames;
+    if (const std::optional<int> refused =
+            resolveEntryArguments(context, archive.list(), {words.begin() + 1, words.end()}, storedNames))
+        return *refused;
+    MarkEntriesByName(archive.list(), storedNames);
     ExtractionInteraction interaction(context);
-    const ExtractionOutcome outcome = ExtractMarkedEntries(archive, interaction, mode, chosenFolder);
+    const ExtractionOutcome outcome = ExtractMarkedEntries(archive, interaction, mode, chosenFolder, access);
     removeUnverifiedFiles(context, outcome);
     return exitStatusOf(outcome, archive.damaged());
 }
@@ -158,12 +165,17 @@ int runExtract(CommandContext& context)
         return reportUsage(context, "extract needs either --to DIR or --original");
     if (folder && folder->empty())
         return reportUsage(context, "--to needs a folder");
+    const std::string permissions = context.args.value("mode").value_or(kOwnerOnlyMode);
+    if (permissions != kOwnerOnlyMode && permissions != kUmaskMode)
+        return reportUsage(context, "--mode takes owner or umask");
     return runExtraction(context, original ? ExtractionMode::OriginalLocation : ExtractionMode::ChosenLocation,
-                         folder.value_or(std::string()));
+                         folder.value_or(std::string()),
+                         permissions == kUmaskMode ? NewFileAccess::Umask : NewFileAccess::OwnerOnly);
 }
 
 std::vector<OptionSpec> withKeyOptions(std::vector<OptionSpec> options)
 {
+    options.push_back(EscapedOptionSpec());
     const std::vector<OptionSpec> keys = KeyOptionSpecs(decryptionKeys());
     options.insert(options.end(), keys.begin(), keys.end());
     return options;
@@ -182,7 +194,10 @@ void RegisterExtractCommands(CommandRegistry& registry)
                   "ARCHIVE [ENTRY...]",
                   "decrypt entries below a folder (--to) or to their stored paths (--original)",
                   withKeyOptions({{'o', "to", true, "DIR", "extract below DIR, each top-level item keeping its name"},
-                                  {0, "original", false, "", "extract to the stored paths"}}),
+                                  {0, "original", false, "", "extract to the stored paths"},
+                                  {0, "mode", true, "WHO",
+                                   "permissions of the files and folders made: owner (the default: 0600 and 0700, "
+                                   "for you alone) or umask (what your umask allows, as most programs give)"}}),
                   runExtract});
 }
 

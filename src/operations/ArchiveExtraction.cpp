@@ -5,7 +5,7 @@
 namespace zorv {
 
 ExtractionOutcome ExtractMarkedEntries(OpenedArchive& archive, Interaction& port, ExtractionMode mode,
-                                       const std::string& chosenFolder)
+                                       const std::string& chosenFolder, NewFileAccess access)
 {
     archive.restoreWorkingKey();
     Extraction extraction(archive.volumes(), archive.crypto(), archive.buffers(), port);
@@ -15,6 +15,7 @@ ExtractionOutcome ExtractMarkedEntries(OpenedArchive& archive, Interaction& port
     request.compressed = archive.state().compressed;
     request.mode = mode;
     request.chosenFolder = chosenFolder;
+    request.access = access;
     const ExtractionOutcome outcome = extraction.Decrypt(archive.list(), request);
     archive.wipeWorkingKey();
     return outcome;

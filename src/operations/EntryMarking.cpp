@@ -1,5 +1,6 @@
 #include "operations/EntryMarking.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "interaction/PrintableText.h"
@@ -8,38 +9,36 @@
 
 namespace zorv {
 
-std::vector<std::string> MarkEntriesByName(EntryList& list, const std::vector<std::string>& names)
+std::vector<std::string> StoredNamesFor(const EntryList& list, const std::string& name, EntryNameForm form)
 {
-    // Each name as itself and as the folder paths it can stand for; a name as the listing
-    // prints it (control characters escaped) stands for the stored name too.
-    std::vector<std::vector<std::string>> forms(names.size());
-    const auto addForms = [](std::vector<std::string>& to, const std::string& name) {
-        to.push_back(name);
-        if (EndsWithSeparator(name))
-            return;
-        to.push_back(name + kPathSeparator);
-        if (IsForeignPath(name))
-            to.push_back(name + kForeignPathSeparator);
-    };
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        addForms(forms[i], names[i]);
-        if (const std::string stored = UnescapeStoredName(names[i]); stored != names[i])
-            addForms(forms[i], stored);
+    const std::string stored = form == EntryNameForm::Escaped ? UnescapeStoredName(name) : name;
+    std::vector<std::string> forms{stored};
+    if (!EndsWithSeparator(stored)) {
+        forms.push_back(stored + kPathSeparator);
+        if (IsForeignPath(stored))
+            forms.push_back(stored + kForeignPathSeparator);
     }
-    std::vector<bool> used(names.size(), false);
+    std::vector<std::string> found;
+    for (const std::string& path : forms) {
+        const SelectionEntry* entry = list.findFirst(path);
+        if (entry != nullptr && isListedKind(entry->kind()) &&
+            std::find(found.begin(), found.end(), path) == found.end())
+            found.push_back(path);
+    }
+    return found;
+}
+
+void MarkEntriesByName(EntryList& list, const std::vector<std::string>& storedNames)
+{
     std::unordered_set<std::string> onTheWay;
     for (SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
         if (!isListedKind(entry->kind()))
             continue;
         const std::string& path = entry->path();
-        bool marked = names.empty();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            bool named = false;
-            for (std::size_t k = 0; k < forms[i].size() && !named; ++k)
-                named = path == forms[i][k] || (EndsWithSeparator(forms[i][k]) && path.starts_with(forms[i][k]));
-            used[i] = used[i] || named;
-            marked = marked || named;
-        }
+        const bool marked =
+            storedNames.empty() || std::any_of(storedNames.begin(), storedNames.end(), [&](const std::string& name) {
+                return path == name || (EndsWithSeparator(name) && path.starts_with(name));
+            });
         entry->setState(marked ? kStateDecrypt : kStateNone);
         if (!marked)
             continue;
@@ -52,12 +51,6 @@ std::vector<std::string> MarkEntriesByName(EntryList& list, const std::vector<st
         if (isFolderKind(entry->kind()) && entry->state() != kStateDecrypt && onTheWay.count(entry->path()) != 0)
             entry->setState(kStatePartly);
     }
-    std::vector<std::string> unmatched;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!used[i])
-            unmatched.push_back(names[i]);
-    }
-    return unmatched;
 }
 
 } // namespace zorv

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "ArchiveBuilder.h"
+#include "ScopedUmask.h"
 #include "cli/CliMain.h"
+#include "interaction/PrintableText.h"
 #include "keys/KeySet.h"
 #include "platform/FileSystem.h"
 
@@ -149,9 +154,10 @@ TEST_F(ExtractCommandsTest, StoredNamesArePrintedSafelyAndReadBack)
     EXPECT_NE(json.str().find("\"path\": \"" + m_base + "/caf\\\\xe9.txt\""), std::string::npos) << json.str();
     EXPECT_NE(json.str().find("/two\\\\x0alines.txt"), std::string::npos) << json.str();
 
-    // The names as printed select the entries they stand for.
+    // The names as printed select the entries they stand for, with --escaped.
     const std::string out = m_folder.file("out");
-    EXPECT_EQ(cli({"extract", crafted, "--no-key", "-o", out, m_base + "/caf\\xe9.txt", m_base + "/two\\x0alines.txt"}),
+    EXPECT_EQ(cli({"extract", crafted, "--no-key", "--escaped", "-o", out, m_base + "/caf\\xe9.txt",
+                   m_base + "/two\\x0alines.txt"}),
               0)
         << m_err.str();
     EXPECT_EQ(ReadWholeFile(out + "/caf\xe9.txt"), TextBytes(30));
@@ -185,6 +191,103 @@ TEST_F(ExtractCommandsTest, FilesThatFailAuthenticationOrDecompressionAreRemoved
                   std::string::npos)
             << m_err.str();
     }
+}
+
+// The archive keeps no permissions and its content was secret: under the usual umask 022 the
+// files and folders made come back for their owner alone, no execute permission restored, a
+// read-only file without write permission. --mode umask gives what the umask allows instead.
+TEST_F(ExtractCommandsTest, ExtractedFilesAreTheOwnersAloneUnlessModeUmask)
+{
+    const ScopedUmask umask(022);
+    const std::string source = m_folder.file("src");
+    ASSERT_FALSE(createFolders(source + "/docs/sub"));
+    for (const auto& [name, mode] : {std::pair{"/docs/plain.txt", 0640}, std::pair{"/docs/sub/run.sh", 0755},
+                                     std::pair{"/docs/read-only.txt", 0444}, std::pair{"/top.txt", 0666}}) {
+        WriteWholeFile(source + name, TextBytes(100));
+        ASSERT_EQ(::chmod((source + name).c_str(), static_cast<mode_t>(mode)), 0);
+    }
+    const std::string archive = archivePath("modes.dat");
+    ASSERT_EQ(cli({"create", archive, source + "/docs", source + "/top.txt", "--no-key", "-q"}), 0) << m_err.str();
+
+    struct Case {
+        std::vector<std::string> options;
+        int folder, file, readOnly;
+    };
+    const Case cases[] = {
+        {{}, 0700, 0600, 0400}, {{"--mode", "owner"}, 0700, 0600, 0400}, {{"--mode", "umask"}, 0755, 0644, 0444}};
+    int run = 0;
+    for (const Case& c : cases) {
+        const std::string out = m_folder.file("out" + std::to_string(++run)) + "/new";
+        SCOPED_TRACE(out);
+        std::vector<std::string> args = {"extract", archive, "--no-key", "-o", out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(cli(args), 0) << m_err.str();
+        for (const char* folder : {"", "/docs", "/docs/sub"})
+            EXPECT_EQ(permissionsOf(out + folder), c.folder) << folder;
+        for (const char* file : {"/docs/plain.txt", "/docs/sub/run.sh", "/top.txt"})
+            EXPECT_EQ(permissionsOf(out + file), c.file) << file;
+        EXPECT_EQ(permissionsOf(out + "/docs/read-only.txt"), c.readOnly);
+        // So is the folder made on the way to the chosen location.
+        EXPECT_EQ(permissionsOf(m_folder.file("out" + std::to_string(run))), c.folder);
+    }
+    EXPECT_EQ(cli({"extract", archive, "--no-key", "-o", m_folder.file("x"), "--mode", "0644"}), 64);
+}
+
+// ENTRY arguments are the stored names byte for byte; the form list prints (\xHH) stands
+// for the bytes only with --escaped; a name that stands for two entries is refused with both.
+TEST_F(ExtractCommandsTest, EntryArgumentsMatchStoredBytesAndEscapedFormsOnlyOnRequest)
+{
+    const std::string amb = archivePath("amb.dat");
+    const std::string byteFF = m_base + "/t/\xff";
+    const std::string literal = m_base + "/t/\\xff";
+    ArchiveLayout layout;
+    layout.items = {{kKindTopFolder, m_base + "/t/", {}}, {kKindFile, byteFF, TextBytes(10)},
+                    {kKindFile, literal, TextBytes(20)},  {kKindTopFile, m_base + "/a", TextBytes(30)},
+                    {kKindTopFolder, m_base + "/a/", {}}, {kKindFile, m_base + "/a/in", TextBytes(40)}};
+    buildArchive(amb, layout);
+
+    struct Case {
+        std::string entry;
+        bool escaped;
+        std::vector<std::string> extracted; // below out, "t/" left off
+    };
+    const Case cases[] = {
+        {literal, false, {"\\xff"}},
+        {byteFF, false, {"\xff"}},
+        {literal, true, {"\xff"}},                 // \xff read as the byte FF
+        {m_base + "/t/\\x5cxff", true, {"\\xff"}}, // as list prints the literal name
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        const std::string out = m_folder.file("amb" + std::to_string(++run));
+        SCOPED_TRACE(EscapeStoredName(c.entry) + (c.escaped ? " --escaped" : ""));
+        std::vector<std::string> args = {"extract", amb, "--no-key", "-o", out, c.entry};
+        if (c.escaped)
+            args.push_back("--escaped");
+        ASSERT_EQ(cli(args), 0) << m_err.str();
+        for (const std::string& name : {std::string("\xff"), std::string("\\xff")}) {
+            const bool wanted = std::find(c.extracted.begin(), c.extracted.end(), name) != c.extracted.end();
+            EXPECT_EQ(pathExists(out + "/t/" + name), wanted) << EscapeStoredName(name);
+        }
+    }
+
+    // "a" is the file and the folder: refused, both named, nothing done; "a/" is the folder.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"verify", amb, "--no-key", m_base + "/a"},
+          std::vector<std::string>{"extract", amb, "--no-key", "-o", m_folder.file("none"), m_base + "/a"},
+          std::vector<std::string>{"update", amb, "--no-key", "-y", "--remove", m_base + "/a"}}) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(cli(args), 64);
+        EXPECT_NE(m_err.str().find("ENTRY " + m_base + "/a names two entries, " + m_base + "/a and " + m_base + "/a/"),
+                  std::string::npos)
+            << m_err.str();
+    }
+    EXPECT_FALSE(pathExists(m_folder.file("none")));
+    EXPECT_EQ(cli({"verify", amb, "--no-key", m_base + "/a/"}), 0) << m_err.str();
+
+    // Without --escaped a name written as list prints it is not found, and the tool says why.
+    EXPECT_EQ(cli({"verify", amb, "--no-key", m_base + "/t/\\x5cxff"}), 2);
+    EXPECT_NE(m_err.str().find("(to give a name as list prints it, add --escaped)"), std::string::npos) << m_err.str();
 }
 
 TEST_F(ExtractCommandsTest, UsageErrors)

@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "ArchiveReadingFixture.h"
+#include "ScopedUmask.h"
 #include "ui/archive/DecryptLocationWindow.h"
 #include "ui/archive/reading/ArchiveReadingFlows.h"
 
@@ -161,6 +163,55 @@ TEST_F(OpenAndDecrypt, CancelThenCheckOnlyLeavesTheArchiveOpenWithItsMarks)
     EXPECT_TRUE(context.openArchive().open);
     EXPECT_EQ(ui().counterFields[0]->text(), marked);
     EXPECT_TRUE(ui().decrypt->isEnabled());
+}
+
+// Decrypted files and folders are their owner's alone under any umask; the location window's
+// check box (Ctrl+U) gives what the umask allows instead, and stays checked for the next run.
+TEST_F(OpenAndDecrypt, DecryptedFilesAreTheOwnersAloneUnlessTheUmaskIsChosen)
+{
+    const ScopedUmask umask(022);
+    const std::string archive = folder.file("arch1.dat");
+    createArchive(archive);
+    chooseInOpenDialog(archive);
+    struct Case {
+        const char* out;
+        bool pressUmask;
+        int folderMode, fileMode, readOnlyMode;
+    };
+    for (const Case& c : {Case{"private", false, 0700, 0600, 0400}, Case{"shared", true, 0755, 0644, 0444}}) {
+        SCOPED_TRACE(c.out);
+        openWithKey();
+        ASSERT_EQ(window->mode(), ListMode::Decryption);
+        press(Qt::Key_Space, Qt::ControlModifier);
+        const std::string out = folder.file(c.out);
+        answerModals({[&](QWidget* modal) {
+            auto* location = qobject_cast<DecryptLocationWindow*>(modal);
+            ASSERT_NE(location, nullptr);
+            EXPECT_FALSE(location->umaskChoice()->isChecked());
+            if (c.pressUmask)
+                QTest::keyClick(location->originalChoice(), Qt::Key_U, Qt::ControlModifier);
+            EXPECT_EQ(location->umaskChoice()->isChecked(), c.pressUmask);
+            decryptTo(out)(modal);
+        }});
+        press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(saidLast(kClean)) << port.messages().back().text;
+        for (const char* name : {"", "/docs", "/docs/sub", "/docs/hollow"})
+            EXPECT_EQ(permissionsOf(out + name), c.folderMode) << name;
+        for (const char* name : {"/docs/a.bin", "/docs/empty.txt", "/note.txt", "/other.txt"})
+            EXPECT_EQ(permissionsOf(out + name), c.fileMode) << name;
+        EXPECT_EQ(permissionsOf(out + "/docs/sub/b.txt"), c.readOnlyMode);
+    }
+
+    // The choice is kept for the next Decrypt.
+    openWithKey();
+    press(Qt::Key_Space, Qt::ControlModifier);
+    answerModals({[](QWidget* modal) {
+        auto* location = qobject_cast<DecryptLocationWindow*>(modal);
+        ASSERT_NE(location, nullptr);
+        EXPECT_TRUE(location->umaskChoice()->isChecked());
+        QTest::keyClick(location->originalChoice(), Qt::Key_Escape);
+    }});
+    press(Qt::Key_Return, Qt::ControlModifier);
 }
 
 // A relative location is taken below the folder the dialogs start in, wherever the program

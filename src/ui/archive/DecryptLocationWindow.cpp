@@ -1,6 +1,7 @@
 #include "ui/archive/DecryptLocationWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@ const char* const kCaption = " Choose location for decrypted files";
 const char* const kOriginalCaption = "Decrypt to original location";
 const char* const kChosenCaption = "Decrypt to chosen location:";
 const char* const kVerifyCaption = "Check whether files decrypt correctly";
+const char* const kUmaskCaption = "Give decrypted files the permissions of the umask [Cu]";
 const char* const kChooseCaption = "Choose location [Ins]";
 const char* const kClearCaption = "Clear [S Esc]";
 const char* const kAcceptCaption = "OK [C Ent]";
@@ -69,6 +71,7 @@ void DecryptLocationWindow::buildLayout()
     m_originalChoice = new QRadioButton(latin(kOriginalCaption), this);
     m_chosenChoice = new QRadioButton(latin(kChosenCaption), this);
     m_verifyChoice = new QRadioButton(latin(kVerifyCaption), this);
+    m_umaskChoice = new QCheckBox(latin(kUmaskCaption), this);
     m_folderField = new QLineEdit(this);
     m_chooseButton = new QPushButton(latin(kChooseCaption), this);
     m_clearButton = new QPushButton(latin(kClearCaption), this);
@@ -92,6 +95,8 @@ void DecryptLocationWindow::buildLayout()
     layout->addWidget(m_chosenChoice);
     layout->addLayout(folderRow);
     layout->addWidget(m_verifyChoice);
+    layout->addSpacing(8);
+    layout->addWidget(m_umaskChoice);
     layout->addStretch();
     layout->addLayout(buttonRow);
     layout->addWidget(m_statusLine);
@@ -115,6 +120,12 @@ void DecryptLocationWindow::describeControls()
     setControlHelp(*m_verifyChoice, m_port,
                    {latin(kVerifyCaption), QString(),
                     QStringLiteral("Every marked file is decrypted and checked, and nothing is written to the disk.")});
+    setControlHelp(*m_umaskChoice, m_port,
+                   {latin(kUmaskCaption), QStringLiteral("Ctrl + U"),
+                    QStringLiteral("Unchecked, decrypted files and folders are made for you alone (0600 and 0700): "
+                                   "the archive keeps no permissions, and its content was secret. Checked, they get "
+                                   "what your umask allows, as most programs give (0644 and 0755 with umask 022). "
+                                   "Execute permission is never given, and read-only files stay read-only.")});
     setControlHelp(*m_chooseButton, m_port,
                    {latin(kChooseCaption), QStringLiteral("Ins"),
                     QStringLiteral("Opens a folder browser in which you choose the folder for the decrypted files.")});
@@ -174,6 +185,11 @@ void DecryptLocationWindow::showMode()
     m_showing = false;
 }
 
+NewFileAccess DecryptLocationWindow::access() const
+{
+    return m_umaskChoice->isChecked() ? NewFileAccess::Umask : NewFileAccess::OwnerOnly;
+}
+
 void DecryptLocationWindow::chooseLocation()
 {
     const QString start = m_folder.empty() ? QString() : QString::fromStdString(m_folder);
@@ -216,6 +232,10 @@ bool DecryptLocationWindow::handleKey(QObject* watched, QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
         chooseLocation();
+        return true;
+    }
+    if (event->key() == Qt::Key_U && modifiers == Qt::ControlModifier) {
+        m_umaskChoice->toggle();
         return true;
     }
     // Typing anywhere writes into the folder field: digits, letters and the signs after them,

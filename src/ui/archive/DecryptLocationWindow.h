@@ -6,7 +6,9 @@
 #include <QDialog>
 
 #include "archive/ExtractionTargets.h"
+#include "platform/NewFileAccess.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +20,9 @@ class Interaction;
 
 // The location window of Decrypt: decrypted files go to their original places, below a
 // chosen folder, or nowhere (only checked). The choice and the folder are kept from one
-// opening to the next, except that checking only falls back to the original places.
+// opening to the next, except that checking only falls back to the original places. The
+// files and folders made are for their owner alone unless the person asks for the umask's
+// permissions; that choice is kept too.
 class DecryptLocationWindow : public QDialog {
     Q_OBJECT
 
@@ -34,11 +38,13 @@ public:
     ExtractionMode mode() const { return m_mode; }
     // The chosen folder as typed or picked (it need not exist yet).
     const std::string& folder() const { return m_folder; }
+    NewFileAccess access() const;
     void setFolderPicker(FolderPicker picker) { m_folderPicker = std::move(picker); }
 
     QRadioButton* originalChoice() const { return m_originalChoice; }
     QRadioButton* chosenChoice() const { return m_chosenChoice; }
     QRadioButton* verifyChoice() const { return m_verifyChoice; }
+    QCheckBox* umaskChoice() const { return m_umaskChoice; }
     QLineEdit* folderField() const { return m_folderField; }
     QPushButton* chooseButton() const { return m_chooseButton; }
     QPushButton* clearButton() const { return m_clearButton; }
@@ -70,6 +76,7 @@ private:
     QRadioButton* m_originalChoice = nullptr;
     QRadioButton* m_chosenChoice = nullptr;
     QRadioButton* m_verifyChoice = nullptr;
+    QCheckBox* m_umaskChoice = nullptr;
     QLineEdit* m_folderField = nullptr;
     QPushButton* m_chooseButton = nullptr;
     QPushButton* m_clearButton = nullptr;

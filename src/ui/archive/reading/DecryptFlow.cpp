@@ -48,7 +48,7 @@ void runDecrypt(MainWindow& window, ApplicationContext& context)
         const std::string folder = location.mode() == ExtractionMode::ChosenLocation
                                        ? absoluteLocation(location.folder(), context.defaultFolder())
                                        : std::string();
-        outcome = ExtractMarkedEntries(archive, port, location.mode(), folder);
+        outcome = ExtractMarkedEntries(archive, port, location.mode(), folder, location.access());
     }
     // A clean run that wrote the files is the end of the archive's work; after checking
     // only, or after any problem, it stays open with its marks, to be tried again.
