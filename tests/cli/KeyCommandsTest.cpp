@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "CliTestSupport.h"
+#include "ScopedUmask.h"
 #include "cli/ExitStatus.h"
 
 namespace zorv::cli {
@@ -123,6 +124,19 @@ TEST(KeyGenerate, SavesKeyFilesThroughTheKeyFileFormat)
     EXPECT_EQ(readFile(keyFile)->substr(0, key.size()), key);
 }
 
+// Under the usual umask 022 every copy is its owner's alone and read-only, and so is the
+// list of saved key files.
+TEST(KeyGenerate, KeyFilesAndTheirListAreTheOwnersAlone)
+{
+    const zorv::test::ScopedUmask umask(022);
+    TemporaryFolder folder;
+    const ToolRun run = runTool({"key", "generate", "-o", folder.file("k.txt"), "--copies", "3"});
+    ASSERT_EQ(run.status, kExitSuccess) << run.err;
+    for (const char* name : {"k.txt", "k_1.txt", "k_2.txt"})
+        EXPECT_EQ(zorv::test::permissionsOf(folder.file(name)), 0400) << name;
+    EXPECT_EQ(zorv::test::permissionsOf(folder.file("config/zorv-ds/saved-keys.txt")), 0600);
+}
+
 TEST(KeyEntropy, PrintsBitsAndTimesToBreak)
 {
     struct Case {
@@ -137,6 +151,11 @@ TEST(KeyEntropy, PrintsBitsAndTimesToBreak)
                           "by a computer 10 processors 10 GHz: about 3 years\n"},
         {"k3j5h7g9f2d4s6a8q1w3e5r7t9", "128 bits\nby a computer 1 bln processors 1000 GHz is about 10^10 years\n"
                                        "by a computer 10 processors 10 GHz: about 10^20 years\n"},
+        // 11 characters in 21 bytes of UTF-8, each beyond ASCII one symbol of "other": 65^11
+        // texts less those of one class, between 256^8 and 256^9.
+        {"\u041a\u043b\u044e\u0447-\u00fc\u20ac-\U0001F600 x",
+         "64 bits\nby a computer 1 bln processors 1000 GHz is under 1 second\n"
+         "by a computer 10 processors 10 GHz: about 3 years\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -50,6 +50,27 @@ TEST(EntropyEstimate, ExamplesInBytes)
     EXPECT_EQ(rawEntropyEstimate(fourClasses), 64u);
 }
 
+// The length is counted in characters, not in bytes of UTF-8, and each character beyond
+// ASCII is one symbol of "other"; a byte that is not UTF-8 is a character of its own.
+TEST(EntropyEstimate, CountsCharactersOfUtf8)
+{
+    struct Case {
+        std::string text;
+        unsigned bytes;
+    };
+    const Case cases[] = {
+        // 21 bytes, 11 characters of other, special and lower: 65^11 less the texts of one
+        // class is about 2^66.
+        {"\u041a\u043b\u044e\u0447-\u00fc\u20ac-\U0001F600 x", 8},
+        {"\u00e9\u00e9\u00e9\u00e9", 1}, // 10^4 of one class, as "\x01\x01\x01\x01"
+        {"\x01\x01\x01\x01", 1},
+        {"\U0001F600\U0001F600a", 1}, // 33^3 - 10^3 - 23^3 = 22,770 (as 9 bytes it was 5)
+        {"\xff\xfe\xe9", 1},          // three bytes that are not UTF-8: three characters, 10^3
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rawEntropyEstimate(c.text), c.bytes) << c.text;
+}
+
 TEST(EntropyEstimate, ExactCountsAtTheByteBoundaries)
 {
     // A digit and a control character: 20^2 - 10^2 - 10^2 = 200 < 256.

@@ -426,6 +426,9 @@ TEST_F(KeyModuleTest, LoadedKeyCountsAsATypedKey)
     EXPECT_EQ(module.statusLine(), "Key 1 -- Loading...");
     module.keyLoadAttempt(2);
     EXPECT_EQ(module.statusLine(), "Key 1 -- Loading file No 2");
+    // The status counts characters: this key is 11 of them in 21 bytes of UTF-8.
+    EXPECT_TRUE(module.keyLoaded("\u041a\u043b\u044e\u0447-\u00fc\u20ac-\U0001F600 x", "/media/usb/KEY.TXT"));
+    EXPECT_EQ(module.statusLine(), "Key 1 [about 64 bits of entropy / 11 characters]  --  Loaded");
     EXPECT_TRUE(module.keyLoaded("abcdefghij0123456789abcdef", "/media/usb/KEY_1.TXT"));
     EXPECT_EQ(module.statusLine(), "Key 1 [about 128 bits of entropy / 26 characters]  --  Loaded");
     EXPECT_EQ(lastMessage().text, "Key successfully loaded from file /media/usb/KEY_1.TXT. Save key in another file or "

@@ -274,6 +274,7 @@ TEST_F(KeyGenerationWindowTest, EscapeStopsACaptureAndThenClosesTheModule)
 
 TEST_F(KeyGenerationWindowTest, TypedKeysOnceTwiceAndWithAMismatch)
 {
+    const QString kBeyondAscii = QString::fromStdU32String(U"\u041a\u043b\u044e\u0447-\u00fc\u20ac-\U0001F600 x");
     struct Case {
         const char* name;
         bool twice;
@@ -290,6 +291,11 @@ TEST_F(KeyGenerationWindowTest, TypedKeysOnceTwiceAndWithAMismatch)
          true,
          {"Secret77", "secret77", "a1b2c3", "a1b2c3"},
          "Key 1 [about 24 bits of entropy / 6 characters]  --  Entered"},
+        // 11 characters (21 bytes of UTF-8): each one beyond ASCII counts once, as "other".
+        {"characters beyond ASCII",
+         true,
+         {kBeyondAscii, kBeyondAscii},
+         "Key 1 [about 64 bits of entropy / 11 characters]  --  Entered"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +338,7 @@ TEST_F(KeyGenerationWindowTest, TypedKeysOnceTwiceAndWithAMismatch)
             EXPECT_EQ(m_window.statusLine()->text(), c.status);
             EXPECT_EQ(lastMessage(),
                       "Key successfully input from keyboard. Save key in file or write it on paper if necessary");
-            EXPECT_EQ(keys().KeyText(), "a1b2c3");
+            EXPECT_EQ(keys().KeyText(), c.typings.back().toStdString());
             EXPECT_TRUE(keys().secondInput().empty());
             EXPECT_TRUE(m_window.keyField()->text().isEmpty()); // "Show key" is unchecked
             EXPECT_TRUE(m_window.keyField()->isReadOnly());

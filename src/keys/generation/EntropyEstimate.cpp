@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "interaction/Utf8.h"
 #include "keys/ExactNatural.h"
 
 namespace zorv {
@@ -50,15 +51,20 @@ unsigned classSymbols(CharacterClass characterClass)
 
 unsigned rawEntropyEstimate(std::string_view text)
 {
-    const auto length = static_cast<unsigned>(text.size());
-    if (length == 0)
+    if (text.empty())
         return 0;
 
+    // The text is counted in characters: a character beyond ASCII takes several bytes of
+    // UTF-8 but is one symbol of the class "other" to whoever types it.
+    unsigned length = 0;
     std::array<bool, kClassCount> present{};
-    for (const char c : text) {
-        const CharacterClass characterClass = classifyCharacter(static_cast<unsigned char>(c));
+    for (std::size_t i = 0; i < text.size(); ++length) {
+        const std::size_t bytes = std::max<std::size_t>(Utf8SequenceLength(text, i), 1);
+        const CharacterClass characterClass =
+            bytes == 1 ? classifyCharacter(static_cast<unsigned char>(text[i])) : CharacterClass::Other;
         if (characterClass != CharacterClass::Space)
             present[static_cast<std::size_t>(characterClass)] = true;
+        i += bytes;
     }
     unsigned symbols = 0;
     unsigned classes = 0;

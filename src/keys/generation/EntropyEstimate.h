@@ -16,7 +16,8 @@ unsigned classSymbols(CharacterClass characterClass);
 
 // The length in bytes (0..64) of a random binary key with no more combinations than the
 // texts of this length over the classes the text uses, leaving out the texts of one class
-// alone when it uses several. Counted exactly.
+// alone when it uses several. Counted exactly. The text is UTF-8 and its length is counted
+// in characters (interaction/Utf8.h); every character beyond ASCII is of the class "other".
 unsigned rawEntropyEstimate(std::string_view text);
 
 // rawEntropyEstimate, and the update of the key set's largest key size: an estimate not

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "interaction/Interaction.h"
+#include "interaction/Utf8.h"
 #include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
 #include "keys/generation/EntropyEstimate.h"
@@ -259,7 +260,7 @@ KeyTyping::Outcome KeyModule::acceptTyping(std::string_view fieldText)
         const unsigned estimate = EntropyEstimate(m_keySet.KeyText(), largest);
         m_keySet.setLargestKeySize(largest);
         m_activity = KeyModuleActivity::Idle;
-        m_statusLine = keytext::enteredStatus(m_keySet.KeyNumber(), estimate, m_keySet.KeyText().size());
+        m_statusLine = keytext::enteredStatus(m_keySet.KeyNumber(), estimate, Utf8CharacterCount(m_keySet.KeyText()));
         refreshTimeToBreak(estimate);
         showMessage(text(keytext::kKeyTyped), kButtonOk, MessageKind::Information);
         m_tab = KeyModuleTab::SaveKey;
@@ -309,7 +310,7 @@ bool KeyModule::keyLoaded(std::string_view keyText, std::string_view fileName)
     std::uint8_t largest = m_keySet.LargestKeySize();
     const unsigned estimate = EntropyEstimate(m_keySet.KeyText(), largest);
     m_keySet.setLargestKeySize(largest);
-    m_statusLine = keytext::loadedStatus(m_keySet.KeyNumber(), estimate, m_keySet.KeyText().size());
+    m_statusLine = keytext::loadedStatus(m_keySet.KeyNumber(), estimate, Utf8CharacterCount(m_keySet.KeyText()));
     refreshTimeToBreak(estimate);
     showMessage(keytext::keyLoadedMessage(fileName), kButtonOk, MessageKind::Information);
     m_tab = KeyModuleTab::SaveKey;
