@@ -127,7 +127,20 @@ protected:
         QTest::keyClick(target, key, modifiers);
     }
 
-    void type(const QString& text) { QTest::keyClicks(m_window.keyField(), text); }
+    // Characters beyond ASCII have no key of their own: they arrive as the text of a key event.
+    void type(const QString& text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].unicode() < 0x80) {
+                QTest::keyClick(m_window.keyField(), text[i].toLatin1());
+                continue;
+            }
+            const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, m_window.keyField(), Qt::Key_unknown, text.mid(i, length),
+                                Qt::NoModifier);
+            i += length - 1;
+        }
+    }
 
     // A real mouse-move event over the capture area, at the clock's tick.
     void moveMouse(const Move& move)
