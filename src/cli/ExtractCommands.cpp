@@ -195,7 +195,7 @@ void RegisterExtractCommands(CommandRegistry& registry)
                   "decrypt entries below a folder (--to) or to their stored paths (--original)",
                   withKeyOptions({{'o', "to", true, "DIR", "extract below DIR, each top-level item keeping its name"},
                                   {0, "original", false, "", "extract to the stored paths"},
-                                  {0, "mode", true, "WHO",
+                                  {0, "mode", true, "owner|umask",
                                    "permissions of the files and folders made: owner (the default: 0600 and 0700, "
                                    "for you alone) or umask (what your umask allows, as most programs give)"}}),
                   runExtract});
