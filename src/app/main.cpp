@@ -52,11 +52,15 @@ int main(int argc, char* argv[])
         port.ShowMessageBox(zorv::kStartUpOutOfMemory, zorv::kButtonOk, zorv::MessageKind::Error);
         return EXIT_FAILURE;
     }
-    zorv::TerminationSignals terminationSignals([&context](int signalNumber) {
+    zorv::StartUp startUp(application, *context);
+    zorv::TerminationSignals terminationSignals([&context, &startUp](int signalNumber) {
+        // During an operation the signal closes the main window, as its close box does.
+        if (context->port().Progress().running()) {
+            startUp.mainWindow().close();
+            return;
+        }
         zorv::EndOnTerminationSignal([&context] { zorv::ShutDown(*context); }, signalNumber);
     });
-
-    zorv::StartUp startUp(application, *context);
     if (!startUp.run()) {
         zorv::ShutDown(*context);
         return EXIT_FAILURE;

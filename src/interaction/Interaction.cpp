@@ -21,6 +21,8 @@ void Interaction::ShowInformation(const std::string& text)
 void Interaction::ProgressStart(const std::string& message, std::int64_t total)
 {
     m_progress.start(message, total);
+    if (m_quitRequested)
+        m_progress.requestAbort(); // the next stage of the same operation is asked to stop too
     presentProgress(ProgressEvent::Started);
 }
 
@@ -61,6 +63,7 @@ bool Interaction::ConfirmBreak()
     if (answer == kButtonBreak)
         return true;
     ClearAbort();
+    m_quitRequested = false;
     return false;
 }
 

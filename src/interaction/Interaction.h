@@ -40,8 +40,18 @@ public:
     void ClearAbort() { m_progress.clearAbort(); }
 
     // Asks whether the user really wants to stop. True confirms the abort; any other
-    // answer clears the abort flag and the operation goes on.
+    // answer clears the abort flag (and a request to quit) and the operation goes on.
     bool ConfirmBreak();
+
+    // The person asked to end the program while an operation runs: the operation is asked to
+    // stop as if its Cancel was pressed, and the program ends once it has stopped, unless the
+    // person declines to break it.
+    void RequestQuit()
+    {
+        m_quitRequested = true;
+        RequestAbort();
+    }
+    bool QuitRequested() const { return m_quitRequested; }
 
     const ProgressState& Progress() const { return m_progress; }
 
@@ -56,6 +66,7 @@ protected:
 
 private:
     int m_lastAnswer = 0;
+    bool m_quitRequested = false;
     ProgressState m_progress;
 };
 

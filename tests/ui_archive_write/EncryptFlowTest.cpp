@@ -215,5 +215,63 @@ TEST_F(EncryptFlow, BreakWhileWritingLeavesNoArchive)
     EXPECT_TRUE(window->isEnabled());
 }
 
+// The close box of the main window while the archive is written: the operation's own
+// question, then either the window closes once the writing stopped and left nothing, or
+// the writing goes on to its end with the window open.
+struct CloseCase {
+    const char* name;
+    Button answer;
+};
+
+class CloseWhileWriting : public WriteFlowFixture, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    void closeWhenProgressShows(const QString& headline)
+    {
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, headline] {
+            ProgressWindow& progress = port.progressWindow();
+            if (!progress.isVisible() || !progress.headlineLabel()->text().startsWith(headline))
+                return;
+            poll->stop();
+            window->windowHandle()->close(); // as the window manager's close box does
+        });
+        poll->start(0);
+    }
+};
+
+TEST_P(CloseWhileWriting, AsksTheBreakQuestionAndClosesOnlyAfterBreak)
+{
+    const bool broken = GetParam().answer == kButtonBreak;
+    makeFile("big.bin", noise(8'000'000, 2));
+    add({{"big.bin", false, 8'000'000}});
+    expectKeyVerification(kKeyText);
+    expectSaveWindow([](SaveArchiveWindow& save) { typeInto(*save.sizeField(), "3"); });
+    script.message("Are you sure to break operation?", GetParam().answer);
+    if (broken) {
+        script.message("Encryption aborted", kButtonOk);
+    } else {
+        script.message("Encryption and verification of archive successful", kButtonOk);
+        expectInformation();
+    }
+    closeWhenProgressShows("Encryption of files");
+    press(Qt::Key_Return, Qt::ControlModifier);
+
+    EXPECT_EQ(window->isVisible(), !broken);
+    EXPECT_FALSE(port.progressWindow().isVisible());
+    bool archiveLeft = false;
+    for (const auto& item : fs::directory_iterator(folder.path()))
+        archiveLeft = archiveLeft || item.path().filename().string().starts_with("arch");
+    EXPECT_EQ(archiveLeft, !broken);
+    if (!broken) {
+        EXPECT_EQ(cli("verify", folder.file("arch1.dat")).status, 0);
+    }
+    EXPECT_TRUE(fs::exists(folder.file("big.bin")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseWhileWriting,
+                         ::testing::Values(CloseCase{"Break", kButtonBreak}, CloseCase{"No", kButtonNo},
+                                           CloseCase{"Cancel", kButtonCancel}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zorv::test

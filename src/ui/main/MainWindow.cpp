@@ -4,7 +4,9 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -183,6 +185,23 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         showWipeRounds();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    Interaction& port = m_context.port();
+    if (port.Progress().running()) {
+        // The operation runs inside one of this window's commands: it is asked to stop as its
+        // Cancel asks (with its own question where it has one), and the window closes when the
+        // command returns, unless the person declined.
+        event->ignore();
+        port.RequestQuit();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    // Nothing outlives the main window, whatever other window is still up.
+    if (event->isAccepted())
+        QCoreApplication::quit();
 }
 
 void MainWindow::showEvent(QShowEvent* event)

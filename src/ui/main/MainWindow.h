@@ -102,8 +102,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Closing ends the program; while an operation runs it is first asked to stop.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void performCommand(MainCommand command);
     void connectControls();
     void watchKeys();
     bool handleKey(QObject* watched, QKeyEvent& event);

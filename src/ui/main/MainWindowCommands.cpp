@@ -75,6 +75,14 @@ bool memoryTest()
 
 void MainWindow::runCommand(MainCommand command)
 {
+    performCommand(command);
+    // The window was closed while the command's operation ran and the operation has stopped.
+    if (m_context.port().QuitRequested())
+        close();
+}
+
+void MainWindow::performCommand(MainCommand command)
+{
     if (!isAvailable(command))
         return;
     // The list's commands leave the focus on the list, wherever they came from, so the
