@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "archive/InterruptedUpdate.h"
 #include "cipher/ZorvCipher.h"
 #include "list/EntryList.h"
 #include "platform/FileSystem.h"
@@ -61,10 +62,12 @@ bool ConfirmOpenReplaces(Interaction& interaction, const std::string& openArchiv
     return true;
 }
 
-bool ConfirmArchiveExists(Interaction& interaction, const std::string& name)
+bool ConfirmArchiveExists(Interaction& interaction, const std::string& name, bool offerPutBack)
 {
     if (pathExists(name))
         return true;
+    if (const std::optional<InterruptedUpdate> found = FindInterruptedUpdate(name))
+        return ReportInterruptedUpdate(interaction, *found, offerPutBack);
     return interaction.ShowMessageBox("File " + name + " does not exist", kButtonOk | kButtonCancel | kButtonIgnore,
                                       MessageKind::Error) == kButtonIgnore;
 }

@@ -37,7 +37,9 @@ bool IsSelfDecryptingName(const std::string& name);
 bool ConfirmOpenReplaces(Interaction& interaction, const std::string& openArchiveName, bool filesListHasItems);
 
 // A name that does not exist is opened only when the user answers Ignore. True to go on.
-bool ConfirmArchiveExists(Interaction& interaction, const std::string& name);
+// Where an interrupted update left its two archives instead, that is said instead, and
+// with offerPutBack the updated one is offered its name back (InterruptedUpdate.h).
+bool ConfirmArchiveExists(Interaction& interaction, const std::string& name, bool offerPutBack = false);
 
 // Asks for the keys of the archive: fills the working key and returns how the archive is
 // to be opened, or nothing when the user gave up (the key input window was cancelled).

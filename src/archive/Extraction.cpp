@@ -1,9 +1,11 @@
 #include "archive/Extraction.h"
 
 #include "archive/ExtractionMessages.h"
+#include "archive/PartialFiles.h"
 #include "archive/SmallUnits.h"
 #include "cipher/ZorvCipher.h"
 #include "list/EntryList.h"
+#include "list/PathRelation.h"
 #include "platform/DosDateTime.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
@@ -43,6 +45,7 @@ void Extraction::reset(const ExtractionRequest& request)
     m_diskChecks.emplace(m_interaction, m_drives);
     m_linkCheck = LinkCheck{};
     m_createdFolderTimes.clear();
+    m_cleanedFolders.clear();
     m_skipAllUnsafe = false;
     m_ignoreAllFolderReadErrors = false;
     m_ignoreAllFolderMacErrors = false;
@@ -344,10 +347,7 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
         DecryptFileResult result = early ? *early : m_reader.DecryptFileRecord(kArchiveSlot, size, sink, info);
 
         if (result == DecryptFileResult::Aborted) {
-            if (writing()) {
-                m_output.close();
-                (void)deleteFile(target.path);
-            }
+            discardOutput();
             m_outcome.aborted = true;
             m_outcome.abortedOn = target.path;
             return breakRun();
@@ -363,7 +363,8 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
             return Flow::Next;
         }
 
-        m_output.close();
+        // Nothing of a file that did not decrypt well is left behind, whatever the answer.
+        discardOutput();
         const Flow handled = handleDecryptionError(result, entry, target.path);
         if (handled != Flow::Skip) {
             m_interaction.ProgressSet(doneBefore + size);
@@ -412,7 +413,6 @@ Extraction::Flow Extraction::checkTarget(const std::string& target, std::int64_t
 
     m_existing = status->exists;
     m_existingSize = status->size;
-    m_existingAttributes = m_existing ? readAttributes(target).valueOr(0) : 0;
     if (m_existing && !m_replaceAllExisting) {
         if (m_skipAllExisting)
             return Flow::Skip;
@@ -443,12 +443,37 @@ Extraction::Flow Extraction::checkTarget(const std::string& target, std::int64_t
     }
 }
 
+void Extraction::removeStalePartialFiles(const std::string& folder)
+{
+    if (!m_cleanedFolders.insert(folder).second)
+        return;
+    const std::vector<std::string> removed = RemoveStalePartialFiles(folder);
+    if (!removed.empty())
+        ask(extraction_text::stalePartialFilesRemoved(std::string(WithoutTrailingSeparator(folder)), removed.size()),
+            kButtonOk, MessageKind::Information);
+}
+
 Extraction::Flow Extraction::createOutput(const std::string& target)
 {
-    if (m_existing && (m_existingAttributes & kProtectiveAttributes) != 0)
-        (void)clearProtectiveAttributes(target);
-    // A link put in place after the checks is refused here too: the open does not follow it.
-    while (m_output.open(target, OpenMode::CreateTruncate, LinkPolicy::DoNotFollow, m_request.access)) {
+    const std::string folder(EnclosingFolderOf(target));
+    removeStalePartialFiles(folder);
+    for (;;) {
+        // A random name that happens to exist is drawn again; anything else is a failure.
+        std::error_code error;
+        for (int draw = 0; draw < 8; ++draw) {
+            m_partial = NewPartialFileName(folder);
+            error = m_partial.empty()
+                        ? std::make_error_code(std::errc::io_error)
+                        : m_output.open(m_partial, OpenMode::CreateNew, LinkPolicy::DoNotFollow, m_request.access);
+            if (error != std::errc::file_exists)
+                break;
+        }
+        if (!error) {
+            // The lock tells a later run's clean-up that this file is still being written.
+            (void)m_output.tryLock();
+            return Flow::Next;
+        }
+        m_partial.clear();
         if (m_skipAllNotCreated)
             return Flow::Skip;
         switch (ask(extraction_text::fileNotCreated(target), kPerItemButtons, MessageKind::Error)) {
@@ -463,9 +488,25 @@ Extraction::Flow Extraction::createOutput(const std::string& target)
             return breakRun();
         }
     }
-    m_existing = true;
-    m_existingAttributes = 0;
-    return Flow::Next;
+}
+
+bool Extraction::installOutput(const std::string& target)
+{
+    // rename() puts the new file in place of an existing one (or of a link put there
+    // since the checks, which is replaced, never written through) in one step.
+    if (replacePath(m_partial, target))
+        return false;
+    m_partial.clear();
+    return true;
+}
+
+void Extraction::discardOutput()
+{
+    m_output.close();
+    if (m_partial.empty())
+        return;
+    (void)deleteFile(m_partial);
+    m_partial.clear();
 }
 
 DecryptFileResult Extraction::finishOutput(const std::string& target, const DecryptedFileInfo& info, Flow& flow)
@@ -479,7 +520,10 @@ DecryptFileResult Extraction::finishOutput(const std::string& target, const Decr
         if (answer == kButtonRetry)
             continue;
         if (answer == kButtonBreak) {
+            // The content is complete and authenticated: it is kept without its time.
             m_output.close();
+            if (!installOutput(target))
+                discardOutput();
             flow = breakRun();
             return DecryptFileResult::Ok;
         }
@@ -492,7 +536,7 @@ DecryptFileResult Extraction::finishOutput(const std::string& target, const Decr
     if (m_output.close())
         return DecryptFileResult::WriteError;
 
-    while (info.attributes != -1 && setAttributes(target, info.attributes, openedMode)) {
+    while (info.attributes != -1 && setAttributes(m_partial, info.attributes, openedMode)) {
         if (m_standardAllFileAttributes) {
             noteError();
             break;
@@ -501,6 +545,8 @@ DecryptFileResult Extraction::finishOutput(const std::string& target, const Decr
         if (answer == kButtonRetry)
             continue;
         if (answer == kButtonBreak) {
+            if (!installOutput(target))
+                discardOutput();
             flow = breakRun();
             return DecryptFileResult::Ok;
         }
@@ -508,7 +554,7 @@ DecryptFileResult Extraction::finishOutput(const std::string& target, const Decr
         m_standardAllFileAttributes = answer == kButtonYesToAll;
         break;
     }
-    return DecryptFileResult::Ok;
+    return installOutput(target) ? DecryptFileResult::Ok : DecryptFileResult::WriteError;
 }
 
 // Next: the problem is ignored; Skip: retry; Break: the run ends.
@@ -519,7 +565,7 @@ Extraction::Flow Extraction::handleDecryptionError(DecryptFileResult result, con
     const auto keep = [&] {
         noteError();
         if (writing())
-            m_outcome.keptUnverified.push_back(target);
+            m_outcome.failedFiles.push_back(target);
         return Flow::Next;
     };
     if (m_ignoreAllDecryptionErrors[code])
@@ -535,15 +581,12 @@ Extraction::Flow Extraction::handleDecryptionError(DecryptFileResult result, con
         return keep();
     }
     noteError();
-    // Nothing of a file that failed and was not accepted is left behind.
-    if (writing())
-        (void)deleteFile(target);
     return breakRun();
 }
 
 void Extraction::finish(bool headerOpen, std::int64_t total)
 {
-    m_output.close();
+    discardOutput();
     m_crypto.cipher.ZorvWipe();
     m_buffers.wipe();
     m_buffers.releaseB();

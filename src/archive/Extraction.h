@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,10 +49,10 @@ struct ExtractionOutcome {
     std::string abortedOn;      // that file's target
     bool closeArchive = false;  // a clean run that wrote to disk: the archive is done with
     std::int64_t filesDone = 0; // files decrypted and authenticated (and written, when writing)
-    // Files written whose decryption failed (authentication, decompression, reading or
-    // writing) and that were kept because the failure was answered Yes or Yes to All; their
-    // content is not to be trusted. A caller that must not leave such files removes them.
-    std::vector<std::string> keptUnverified;
+    // Targets whose decryption failed (authentication, decompression, reading or writing)
+    // and whose failure was answered Yes or Yes to All: the run went on without them, and
+    // what was decrypted of them was deleted, so that no partial file is left.
+    std::vector<std::string> failedFiles;
 };
 
 // The Decrypt operation of an archive open for decryption: every marked entry of the
@@ -60,6 +61,12 @@ struct ExtractionOutcome {
 // order. Every disk condition that could spoil a file is asked about before it is written;
 // every failure is reported through the port with Retry where it can help; one summary
 // message ends the run.
+//
+// A file is written under a partial name in its target's folder (PartialFiles.h) and is
+// renamed to its target, replacing an existing file in one step, only after its MAC held
+// and its time and attributes were set; a failure, a skip or a break deletes the partial
+// file, and an existing file stays as it was. Partial files that an earlier run left in a
+// folder written to are deleted, and the port is told.
 //
 // Extraction never writes through a symbolic link standing where a folder or file of the
 // archive is to be, never outside the folder that holds an entry's top-level item (or the
@@ -104,7 +111,11 @@ private:
     // from the archive.
     std::optional<DecryptFileResult> takeReadAhead(std::size_t fileNumber, DecryptedFileInfo& info);
     Flow checkTarget(const std::string& target, std::int64_t size);
+    void removeStalePartialFiles(const std::string& folder);
     Flow createOutput(const std::string& target);
+    // Renames the complete partial file to its target; false when that fails.
+    bool installOutput(const std::string& target);
+    void discardOutput();
     // Time, close and attributes of a file decrypted well; WriteError when closing fails.
     DecryptFileResult finishOutput(const std::string& target, const DecryptedFileInfo& info, Flow& flow);
     Flow handleDecryptionError(DecryptFileResult result, const SelectionEntry& entry, const std::string& target);
@@ -125,9 +136,10 @@ private:
     ExtractionRequest m_request;
     ExtractionOutcome m_outcome;
     File m_output;
+    std::string m_partial; // the name m_output is written under, "" when none
+    std::set<std::string> m_cleanedFolders;
     bool m_existing = false;
     std::int64_t m_existingSize = 0;
-    std::int32_t m_existingAttributes = 0;
     std::vector<std::pair<std::string, std::int32_t>> m_createdFolderTimes;
     // Answers that hold for the rest of the run.
     bool m_skipAllUnsafe = false;

@@ -87,6 +87,15 @@ std::string linkInTheWay(const std::string& link, const std::string& target, boo
            ". This file cannot be decrypted. Skip this file?";
 }
 
+std::string stalePartialFilesRemoved(const std::string& folder, std::size_t count)
+{
+    if (count == 1)
+        return "An unfinished decrypted file left in folder " + folder +
+               " by a decryption that was interrupted was deleted";
+    return std::to_string(count) + " unfinished decrypted files left in folder " + folder +
+           " by a decryption that was interrupted were deleted";
+}
+
 std::string folderInTheWay(const std::string& target)
 {
     return "Folder " + target +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,9 @@ std::string folderAttributesNotSet(const std::string& target);
 std::string pathLeavesFolder(const std::string& storedPath, bool folder);
 std::string pathNotAbsolute(const std::string& storedPath, bool folder);
 std::string linkInTheWay(const std::string& link, const std::string& target, bool folder);
+
+// Partial files of an extraction that did not end cleanly, deleted from a target folder.
+std::string stalePartialFilesRemoved(const std::string& folder, std::size_t count);
 
 std::string folderInTheWay(const std::string& target);
 std::string fileExists(const std::string& target);

@@ -49,6 +49,13 @@ enum class VolumeSeekResult { Ok = 0, Failed = -1 };
 enum class VolumeTruncateResult { Ok = 0, EndNotSet = 1, VolumeNotDeleted = 2 };
 enum class VolumeDeleteResult { Ok = 0, SomeNotDeleted = 1 };
 enum class VolumeRenameResult { Ok = 0, RolledBack = 1 };
+// VolumeSaveAndReplace: Ok; OldNotSaved (nothing changed); NewNotPlaced (the old archive is
+// still under its name, and under its "~" name too); NoSecondNames (the file system has no
+// hard links, nothing changed: the caller renames instead).
+enum class VolumeReplaceResult { Ok, OldNotSaved, NewNotPlaced, NoSecondNames };
+// VolumeInstall: Ok, or Failed with the volumes from the highest down to the first that
+// failed already in place.
+enum class VolumeInstallResult { Ok, Failed };
 
 // Header values and flags shared by both slots. VolumeOpen fills the first three from
 // the header of the archive it opens (so an update's new archive inherits the old one's
@@ -175,7 +182,21 @@ public:
     // temporary name for kTemporaryNames. An existing target is replaced. After a failed
     // rename every volume already renamed is renamed back. On success, stale volumes of
     // the target name beyond the new count are deleted.
-    VolumeRenameResult VolumeRenameAll(int fromSlot, int toSlot);
+    // With mainLast the volumes go from the highest number down to the main file, so that
+    // the main file's name, which names the archive, appears only when the rest is in place.
+    VolumeRenameResult VolumeRenameAll(int fromSlot, int toSlot, bool mainLast = false);
+
+    // For a one-volume archive replaced by a one-volume archive (an update under the same
+    // name): toSlot's main file gets its "~" name as a second name (a hard link), then
+    // fromSlot's main file is renamed over toSlot's name in one step, so that the name
+    // always names a complete archive and the old one is kept under its "~" name.
+    VolumeReplaceResult VolumeSaveAndReplace(int fromSlot, int toSlot);
+
+    // Puts every volume of fromSlot in place of the same-numbered volume of targetBase,
+    // replacing what is there (a new archive over an older one of that name), from the
+    // highest number down to the main file; then deletes stale volumes of targetBase
+    // beyond the new count. On success fromSlot's base name becomes targetBase.
+    VolumeInstallResult VolumeInstall(int fromSlot, const std::string& targetBase);
 
     // Deletes volume files numbered first, first + 1, ... of the slot's base name (or
     // their temporary names) as long as they exist. Failures are ignored.

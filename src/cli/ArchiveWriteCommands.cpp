@@ -108,8 +108,7 @@ protected:
 private:
     static constexpr const char* kLoseEntry = " Do you accept to lose this file?";
     static constexpr const char* kOldArchiveSaved = "Archive from BEFORE update was saved as ";
-    static constexpr const char* kTemporaryInTheWay =
-        " is required to carry out the update. Replace the existing archive?";
+    static constexpr const char* kTemporaryInTheWay = ". Replace the existing archive?";
     static constexpr int kSpaceWarning = kButtonOk | kButtonBreak | kButtonIgnore;
     static constexpr int kSpaceConfirmation = kButtonCancel | kButtonBreak | kButtonIgnore;
     static constexpr const char* kLittleSpace = "Little free space on drive ";
@@ -140,7 +139,7 @@ private:
             m_stopReason = "the file system of the archive's drive cannot hold a file that large (answered " + given +
                            "; a smaller --volume-size goes on)";
         else if (text.ends_with(kTemporaryInTheWay))
-            m_stopReason = "the temporary archive of an update that did not finish is in the way (answered " + given +
+            m_stopReason = "the temporary archive of a write that did not finish is in the way (answered " + given +
                            "; -y replaces it)";
         else if (text.ends_with(" already exists. Replace it with new archive?"))
             m_stopReason = "the archive exists (answered " + given + "; -y replaces it)";
@@ -177,11 +176,11 @@ private:
         constexpr std::string_view kArchive = "Archive ";
         if (answer == kButtonYes || !text.ends_with(kTemporaryInTheWay) || !text.starts_with(kArchive))
             return;
-        const std::size_t end = text.find(" already exists. ");
+        const std::size_t end = text.find(" already exists. Creating temporary encrypted archive ");
         if (end == std::string::npos)
             return;
         m_errors << kToolName << ": " << EscapeForTerminal(text.substr(kArchive.size(), end - kArchive.size()))
-                 << " is left from an update that did not finish: remove it, or run the update again with -y to "
+                 << " is left from a write that did not finish: remove it, or run the command again with -y to "
                     "replace it\n";
     }
 

@@ -92,19 +92,14 @@ private:
     const TerminalPolicy& m_policy;
 };
 
-// A file that failed authentication or decompression looks like a good one on disk (full
-// length with the altered bytes, or empty); the tool leaves none behind, whatever the answer
-// that let the run go on.
-void removeUnverifiedFiles(CommandContext& context, const ExtractionOutcome& outcome)
+// A file that failed authentication or decompression is not written at all (the engine
+// deleted what it had decrypted of it); say which ones, whatever the answer that let the
+// run go on.
+void reportFailedFiles(CommandContext& context, const ExtractionOutcome& outcome)
 {
-    for (const std::string& path : outcome.keptUnverified) {
-        const std::string shown = EscapeStoredName(path);
-        if (!deleteFile(path))
-            context.err << kToolName << ": removed " << shown << ": it did not decrypt and authenticate correctly\n";
-        else if (pathExists(path))
-            context.err << kToolName << ": could not remove " << shown
-                        << ", which did not decrypt and authenticate correctly: do not trust its content\n";
-    }
+    for (const std::string& path : outcome.failedFiles)
+        context.err << kToolName << ": removed " << EscapeStoredName(path)
+                    << ": it did not decrypt and authenticate correctly\n";
 }
 
 int exitStatusOf(const ExtractionOutcome& outcome, bool damagedArchive)
@@ -131,7 +126,7 @@ int runExtraction(CommandContext& context, ExtractionMode mode, const std::strin
     MarkEntriesByName(archive.list(), storedNames);
     ExtractionInteraction interaction(context);
     const ExtractionOutcome outcome = ExtractMarkedEntries(archive, interaction, mode, chosenFolder, access);
-    removeUnverifiedFiles(context, outcome);
+    reportFailedFiles(context, outcome);
     return exitStatusOf(outcome, archive.damaged());
 }
 

@@ -25,7 +25,7 @@ OpenedArchive::~OpenedArchive()
 
 ArchiveOpenEnd OpenedArchive::open(const std::string& name, ArchiveOpenMode mode, const ArchiveKeySource& keys)
 {
-    if (!ConfirmArchiveExists(m_port, name))
+    if (!ConfirmArchiveExists(m_port, name, mode == ArchiveOpenMode::Update))
         return ArchiveOpenEnd::Declined;
     bool asked = false;
     bool keysGiven = false;
@@ -44,7 +44,8 @@ ArchiveOpenEnd OpenedArchive::open(const std::string& name, ArchiveOpenMode mode
 
 ArchiveOpenEnd OpenedArchive::open(const std::string& name, const ArchiveKeyAndModeSource& keys)
 {
-    if (!ConfirmArchiveExists(m_port, name))
+    // The desktop's Open serves decryption and update alike.
+    if (!ConfirmArchiveExists(m_port, name, true))
         return ArchiveOpenEnd::Declined;
     bool keysGiven = false;
     const ArchiveKeyRequest request = [&]() -> std::optional<ArchiveOpenMode> {

@@ -1,6 +1,7 @@
 #include "platform/File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ int openFlags(OpenMode mode)
         return O_RDWR;
     case OpenMode::CreateTruncate:
         return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::CreateNew:
+        return O_RDWR | O_CREAT | O_EXCL;
     case OpenMode::Append:
         return O_WRONLY | O_CREAT | O_APPEND;
     case OpenMode::WriteThrough:
@@ -332,6 +335,18 @@ std::error_code File::resize(std::int64_t length)
         }
     }
     return {};
+}
+
+std::error_code File::tryLock()
+{
+    if (m_descriptor < 0) {
+        return notOpen();
+    }
+    int result;
+    do {
+        result = ::flock(m_descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? std::error_code{} : lastSystemError();
 }
 
 std::error_code File::sync()

@@ -14,6 +14,7 @@ enum class OpenMode {
     Read,           // an existing file, for reading only
     ReadWrite,      // an existing file, for reading and writing; its content is kept
     CreateTruncate, // for reading and writing; created when missing, emptied when present
+    CreateNew,      // for reading and writing; a new file, the open fails (EEXIST) when anything is there
     Append,         // for writing at the end; created when missing
     WriteThrough,   // an existing file, for reading and writing; every write reaches the device
                     // before it returns (O_SYNC), as overwriting for wiping needs
@@ -82,6 +83,11 @@ public:
         std::int64_t modifiedSeconds = 0;
     };
     const OpenedStatus& openedStatus() const { return m_opened; }
+
+    // Takes the advisory lock on the file without waiting; EWOULDBLOCK when another
+    // process holds it. The lock goes when the file is closed or its process ends, so a
+    // file locked by a program that was killed is free again. Not counted for faults.
+    std::error_code tryLock();
 
     // The POSIX descriptor, -1 when closed; for the rare call this class does not offer.
     int descriptor() const { return m_descriptor; }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,43 @@ std::error_code renamePath(const std::string& from, const std::string& to)
         return errorFromErrno(EEXIST);
     }
     return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : lastSystemError();
+}
+
+std::error_code replacePath(const std::string& from, const std::string& to)
+{
+    if (auto fault = plannedFault(FileOperation::Rename)) {
+        return fault;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : lastSystemError();
+}
+
+std::error_code linkPath(const std::string& existing, const std::string& newName)
+{
+    if (auto fault = plannedFault(FileOperation::Rename)) {
+        return fault;
+    }
+    return ::link(existing.c_str(), newName.c_str()) == 0 ? std::error_code{} : lastSystemError();
+}
+
+std::string randomHexDigits(std::size_t count)
+{
+    std::string bytes((count + 1) / 2, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::getrandom(bytes.data() + done, bytes.size() - done, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return {};
+        done += static_cast<std::size_t>(got);
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i / 2]);
+        text += kDigits[i % 2 == 0 ? byte >> 4 : byte & 0x0f];
+    }
+    return text;
 }
 
 std::error_code deleteFile(const std::string& path)

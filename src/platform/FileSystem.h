@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -37,6 +38,18 @@ struct FolderEntry {
 // never replaced: the call fails with EEXIST, so that a random new name cannot destroy
 // another file.
 std::error_code renamePath(const std::string& from, const std::string& to);
+
+// Renames a file or link, replacing what stands at the target in the same step: at every
+// moment the target names either the old or the new file. Counts as a rename for faults.
+std::error_code replacePath(const std::string& from, const std::string& to);
+
+// Gives an existing file a second name (a hard link); the target must not exist. File
+// systems without hard links answer EPERM or ENOTSUP. Counts as a rename for faults.
+std::error_code linkPath(const std::string& existing, const std::string& newName);
+
+// Random lower-case hex digits from the system's random source ("" when it fails), for
+// names that must not collide with other names.
+std::string randomHexDigits(std::size_t count);
 
 // Deletes a file or a link (not its target); folders are refused (EISDIR).
 std::error_code deleteFile(const std::string& path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveWriterFixture.h"
+#include "archive/ArchiveOpenFlow.h"
 #include "archive/VolumeNames.h"
 #include "list/SelectionRules.h"
 #include "platform/FaultInjection.h"
@@ -245,6 +246,90 @@ TEST_F(ArchiveUpdateTest, FailedRenameRollsBackAndKeepsBothArchives)
     const std::string out = extractAll(m_folder.file("~~arch1.dat"));
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(ReadWholeFile(out + "/docs/b.txt"), m_b);
+}
+
+// Stopped between its renames (here the first rename of the new volumes fails and is
+// rolled back), an update of several volumes leaves no main file under the name; opening
+// the name says so and, when asked to, gives the updated archive its name back.
+TEST_F(ArchiveUpdateTest, ArchivesOfAnUpdateStoppedBetweenItsRenamesAreFoundAndPutBack)
+{
+    const int volumes = std::stoi(m_volumeCount);
+    ASSERT_GT(volumes, 1);
+    const std::string saved = m_folder.file("~arch1.dat");
+    const std::string temp = m_folder.file("~~arch1.dat");
+    ApplyLineRule(m_list, LineRule::Disqualify, {source("note.txt")});
+    m_port.expectQuestion({}, kButtonYes);
+    m_port.expectQuestion("No access in renaming created archive " + temp + " into original archive " + m_name +
+                              ". Name of updated archive is " + temp + ", and original archive is saved as " + saved,
+                          kButtonOk);
+    m_port.expectQuestion({}, kButtonCancel);
+    {
+        FaultGuard fault(FileOperation::Rename, static_cast<std::uint64_t>(volumes) + 1, EACCES);
+        EXPECT_EQ(update(sameName()).end, ArchiveWriteEnd::FinishedWithErrors);
+    }
+    ASSERT_FALSE(pathExists(m_name));
+    EXPECT_EQ(volumeBytes(saved), m_before);
+
+    const std::string finding = "Archive " + m_name + " does not exist, but its update was interrupted: " + temp +
+                                " is the updated archive and " + saved + " the archive from BEFORE update. ";
+    EXPECT_FALSE(ConfirmArchiveExists(m_port, m_name));
+    EXPECT_EQ(lastMessage(), finding + "Use " + temp + ", or open " + m_name + " for update to give it its name back");
+    m_port.expectQuestion(finding + "Rename " + temp + " to " + m_name + " and use it?", kButtonNo);
+    EXPECT_FALSE(ConfirmArchiveExists(m_port, m_name, true));
+    EXPECT_FALSE(pathExists(m_name));
+    m_port.expectQuestion(finding + "Rename " + temp + " to " + m_name + " and use it?", kButtonYes);
+    EXPECT_TRUE(ConfirmArchiveExists(m_port, m_name, true));
+    EXPECT_TRUE(m_port.allQuestionsAsked());
+    EXPECT_FALSE(pathExists(temp));
+    const std::string out = extractAll(m_name);
+    ASSERT_FALSE(out.empty());
+    EXPECT_FALSE(pathExists(out + "/note.txt"));
+    EXPECT_EQ(ReadWholeFile(out + "/docs/b.txt"), m_b);
+}
+
+// One volume: the old archive gets its "~" name as a second name and the new one is
+// renamed over the name, so the name never goes missing, even where the second step fails.
+TEST_F(ArchiveUpdateTest, OneVolumeUpdateNeverLeavesTheNameWithoutACompleteArchive)
+{
+    m_list.ChainInit();
+    select({"docs/", "note.txt"});
+    const std::string name = m_folder.file("one.dat");
+    ASSERT_EQ(create(request("one.dat")).end, ArchiveWriteEnd::Finished);
+    const Bytes before = ReadWholeFile(name);
+    const std::string saved = m_folder.file("~one.dat");
+    const std::string temp = m_folder.file("~~one.dat");
+    for (const bool secondStepFails : {true, false}) {
+        SCOPED_TRACE(secondStepFails ? "the new archive cannot be renamed" : "both steps work");
+        m_list.ChainInit();
+        openForUpdate(name);
+        ArchiveWriteRequest wanted = sameName();
+        wanted.archiveName = name;
+        m_port.expectQuestion({}, kButtonYes);
+        if (secondStepFails)
+            m_port.expectQuestion("No access in renaming created archive " + temp + " into original archive " + name +
+                                      ". Name of updated archive is " + temp + ", and original archive is saved as " +
+                                      saved,
+                                  kButtonOk);
+        m_port.expectQuestion({}, kButtonCancel);
+        ArchiveWriteOutcome outcome;
+        {
+            FaultGuard fault(FileOperation::Rename, secondStepFails ? 2 : 1000, EACCES);
+            outcome = update(wanted);
+        }
+        EXPECT_EQ(outcome.archiveName, secondStepFails ? temp : name);
+        EXPECT_EQ(ReadWholeFile(saved), before);
+        if (secondStepFails) {
+            EXPECT_EQ(ReadWholeFile(name), before);
+            ASSERT_FALSE(extractAll(temp).empty());
+            ASSERT_FALSE(deleteFile(temp));
+        } else {
+            EXPECT_NE(ReadWholeFile(name), before);
+            EXPECT_FALSE(pathExists(temp));
+            const std::string out = extractAll(name);
+            ASSERT_FALSE(out.empty());
+            EXPECT_EQ(ReadWholeFile(out + "/note.txt"), m_note);
+        }
+    }
 }
 
 } // namespace

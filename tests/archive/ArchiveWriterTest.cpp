@@ -284,17 +284,20 @@ TEST_F(ArchiveCreateTest, FailedTestOpenOffersDeletion)
         m_list.ChainInit();
         makeSources();
         const ArchiveWriteRequest wanted = request("arch1.dat");
-        // The archive is damaged between writing and verification.
+        // The archive is damaged between writing and verification, under the temporary name
+        // it has until it is verified.
+        const std::string temp = m_folder.file("~~arch1.dat");
         m_port.onHeadline = [&](const std::string& headline) {
             if (headline.starts_with("Verification"))
-                FlipByte(wanted.archiveName, static_cast<std::int64_t>(fileSize(wanted.archiveName).value()) - 3);
+                FlipByte(temp, static_cast<std::int64_t>(fileSize(temp).value()) - 3);
         };
-        m_port.expectQuestion(
-            "Errors in test-open of archive " + wanted.archiveName + ". The archive will be deleted...", answer);
+        m_port.expectQuestion("Errors in test-open of archive " + temp + ". The archive will be deleted...", answer);
         const ArchiveWriteOutcome outcome = create(wanted);
         m_port.onHeadline = nullptr;
         EXPECT_EQ(outcome.end, ArchiveWriteEnd::TestOpenFailed);
-        EXPECT_EQ(pathExists(wanted.archiveName), answer == kButtonCancel);
+        EXPECT_EQ(pathExists(temp), answer == kButtonCancel);
+        EXPECT_FALSE(pathExists(wanted.archiveName));
+        (void)deleteFile(temp);
         EXPECT_TRUE(m_shownInformation.empty());
     }
 }

@@ -17,7 +17,7 @@ struct RunRecord {
     std::vector<std::string> details;
     ExtractionStatus status = ExtractionStatus::Clean;
     std::int64_t filesDone = 0;
-    std::vector<std::string> keptUnverified;
+    std::vector<std::string> failedFiles;
     std::map<std::string, Bytes> files;
 
     bool operator==(const RunRecord&) const = default;
@@ -95,7 +95,7 @@ protected:
         m_readAheadWorkers = workers;
         const ExtractionOutcome outcome = run(GetParam().mode, chosen());
 
-        RunRecord record{{}, {}, outcome.status, outcome.filesDone, outcome.keptUnverified, {}};
+        RunRecord record{{}, {}, outcome.status, outcome.filesDone, outcome.failedFiles, {}};
         for (std::size_t i = messagesBefore; i < m_port.messages().size(); ++i) {
             const auto& message = m_port.messages()[i];
             record.messages.push_back(message.text + " | " + std::to_string(message.buttons) + " | " +
@@ -121,15 +121,17 @@ TEST_P(ExtractionReadAhead, EveryThreadCountGivesTheRunOfOne)
     EXPECT_EQ(alone.messages.size(), writing ? 4u : 3u); // the questions and the summary
     EXPECT_EQ(alone.filesDone, writing ? kInTheWay - 2 : kSecondDamaged - 1);
     if (writing) {
-        // Written in full up to the file in the way, which is left as it was; none after it.
-        EXPECT_EQ(alone.files.size(), static_cast<std::size_t>(kInTheWay + 1));
+        // Written in full up to the file in the way, which is left as it was; none after it,
+        // and nothing of the two damaged files.
+        EXPECT_EQ(alone.files.size(), static_cast<std::size_t>(kInTheWay + 1 - 2));
+        EXPECT_EQ(alone.files.count(target(kFirstDamaged)) + alone.files.count(target(kSecondDamaged)), 0u);
         for (int n = 0; n < kInTheWay; ++n) {
             if (n != kFirstDamaged && n != kSecondDamaged) {
                 EXPECT_EQ(alone.files.at(target(n)), m_contents[n]) << n;
             }
         }
         EXPECT_EQ(alone.files.at(target(kInTheWay)), TextBytes(5));
-        EXPECT_EQ(alone.keptUnverified, (std::vector<std::string>{target(kFirstDamaged), target(kSecondDamaged)}));
+        EXPECT_EQ(alone.failedFiles, (std::vector<std::string>{target(kFirstDamaged), target(kSecondDamaged)}));
     } else {
         EXPECT_TRUE(alone.files.empty());
     }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 #include "ExtractionFixture.h"
 #include "archive/ExtractionMessages.h"
 #include "platform/DosDateTime.h"
@@ -253,11 +255,40 @@ TEST_P(DamagedRecord, ReportsMacErrorAndKeepsOnlyWhatWasAccepted)
     EXPECT_FALSE(outcome.closeArchive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedRecord,
-                         ::testing::Values(DamageCase{"IgnoredFileStays", kButtonYes, true, true, kFinishedWithErrors},
-                                           DamageCase{"BreakDeletesPartialFile", kButtonBreak, false, false,
-                                                      kAbortedWithErrors}),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedRecord,
+    ::testing::Values(DamageCase{"IgnoredFileIsNotLeft", kButtonYes, false, true, kFinishedWithErrors},
+                      DamageCase{"BreakDeletesPartialFile", kButtonBreak, false, false, kAbortedWithErrors}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// Only files of the partial name that no running extraction holds are taken for stale:
+// not a name of another form, not a link, not the file an extraction is writing.
+TEST_F(ExtractionTest, StalePartialFilesAreDeletedButNoOtherFile)
+{
+    makeArchive({{original() + "/a.txt", TextBytes(2'000), kKindTopFile}});
+    const std::string folder = original() + "/";
+    ASSERT_FALSE(createFolders(folder));
+    const std::string stale = folder + ".zorv-partial-0123456789abcdef";
+    const std::string beingWritten = folder + ".zorv-partial-aaaaaaaaaaaaaaaa";
+    const std::string otherForm = folder + ".zorv-partial-0123456789ABCDEF";
+    const std::string link = folder + ".zorv-partial-bbbbbbbbbbbbbbbb";
+    for (const std::string& path : {stale, beingWritten, otherForm})
+        WriteWholeFile(path, TextBytes(10));
+    ASSERT_EQ(::symlink(stale.c_str(), link.c_str()), 0);
+    File held;
+    ASSERT_FALSE(held.open(beingWritten, OpenMode::ReadWrite));
+    ASSERT_FALSE(held.tryLock());
+
+    run(ExtractionMode::OriginalLocation);
+    EXPECT_EQ(ReadWholeFile(original() + "/a.txt"), TextBytes(2'000));
+    EXPECT_FALSE(pathExists(stale));
+    for (const std::string& path : {beingWritten, otherForm, link})
+        EXPECT_TRUE(pathExists(path)) << path;
+    const std::vector<std::string> texts = messageTexts();
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts.front(), extraction_text::stalePartialFilesRemoved(original(), 1));
+    EXPECT_EQ(texts.back(), kSuccess);
+}
 
 TEST_F(ExtractionTest, DamagedCompressedRecordIsReportedAndYesToAllCoversTheNext)
 {

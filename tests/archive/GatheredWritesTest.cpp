@@ -170,7 +170,8 @@ TEST_F(GatheredWritesTest, AVolumeThatCannotBeMadeIsAskedAboutAtTheFileThatCross
     std::vector<std::string> questions;
     for (const bool oneAtATime : {false, true}) {
         const std::string name = oneAtATime ? "single.dat" : "gathered.dat";
-        const Run run = write(oneAtATime, -1, name, kButtonRetry, volumeSize, m_folder.file(name + "2"));
+        // The new archive is written under its temporary name until it is verified.
+        const Run run = write(oneAtATime, -1, name, kButtonRetry, volumeSize, m_folder.file("~~" + name + "2"));
         EXPECT_EQ(run.end, ArchiveWriteEnd::Finished) << name;
         EXPECT_EQ(run.recordStarts, clean.recordStarts) << name;
         ASSERT_FALSE(run.messages.empty()) << name;

@@ -2,6 +2,7 @@
 // report, the old archive, the wipe, and the clean-up every path ends in.
 
 #include <algorithm>
+#include <optional>
 
 #include "archive/ArchiveInformation.h"
 #include "archive/VolumeNames.h"
@@ -28,7 +29,7 @@ bool ArchiveWriter::verify()
     port.ProgressHeadline("Verification whether archive can be correctly open");
     port.ProgressDetail("");
     m_written.clear();
-    m_written.name = m_run.archiveName;
+    m_written.name = m_fileName;
     m_written.selfDecrypting = m_request->selfDecrypting;
     const bool openingBefore = m_services.volumes.shared().openingSelfDecrypting;
     const bool opened = m_reader.ReadArchive(m_written, false) == ArchiveReadResult::Opened;
@@ -36,9 +37,13 @@ bool ArchiveWriter::verify()
     return opened;
 }
 
-// The old volumes get their "~" names, then the new ones the old names. A rename that
-// fails is rolled back by the volume layer, so each archive keeps one complete set of
-// names whatever happens.
+// The archive's name names a complete archive at every moment it exists. One volume
+// replaced by one: the old file gets its "~" name as a second name, then the new one is
+// renamed over the old name in one step. Otherwise (or where the file system has no second
+// names) the old volumes get their "~" names, the main file first, then the new ones the
+// old names, the main file last; a crash in between leaves no main file under the name,
+// and the "~" and "~~" archives that opening finds and offers to put back. A rename that
+// fails is rolled back, so each archive keeps one complete set of names.
 void ArchiveWriter::renameVolumes()
 {
     Interaction& port = m_services.interaction;
@@ -48,10 +53,27 @@ void ArchiveWriter::renameVolumes()
     const std::string saved = TemporaryVolumeName(old);
     volumes.assignSlot(kArchiveSlot, temp, m_writtenVolumes, m_written.volumeSize);
     volumes.assignSlot(kSourceSlot, old, volumes.volumeCount(kSourceSlot), volumes.volumeSize(kSourceSlot));
+    const std::string oldNotSaved = "No access in renaming original archive " + old + " into temporary archive " +
+                                    saved + ". Name of updated archive is " + temp;
+    const std::string newNotPlaced = "No access in renaming created archive " + temp + " into original archive " + old +
+                                     ". Name of updated archive is " + temp + ", and original archive is saved as " +
+                                     saved;
+    const auto placed = [&] {
+        volumes.assignSlot(kArchiveSlot, old, m_writtenVolumes, m_written.volumeSize);
+        m_run.archiveName = old;
+        m_written.name = old;
+    };
 
-    const auto renamed = [&](int from, int to, const std::string& failure) {
+    if (m_writtenVolumes == 1 && volumes.volumeCount(kSourceSlot) == 1) {
+        if (const std::optional<bool> oldSaved = saveAndReplace(saved)) {
+            if (*oldSaved)
+                volumes.assignSlot(kSourceSlot, saved, 1, volumes.volumeSize(kSourceSlot));
+            return;
+        }
+    }
+    const auto renamed = [&](int from, int to, bool mainLast, const std::string& failure) {
         for (;;) {
-            if (volumes.VolumeRenameAll(from, to) == VolumeRenameResult::Ok)
+            if (volumes.VolumeRenameAll(from, to, mainLast) == VolumeRenameResult::Ok)
                 return true;
             if (port.ShowMessageBox(failure, kButtonOk | kButtonRetry, MessageKind::Error) != kButtonRetry) {
                 m_run.errors = true;
@@ -59,18 +81,71 @@ void ArchiveWriter::renameVolumes()
             }
         }
     };
-    if (!renamed(kSourceSlot, kTemporaryNames,
-                 "No access in renaming original archive " + old + " into temporary archive " + saved +
-                     ". Name of updated archive is " + temp))
+    if (!renamed(kSourceSlot, kTemporaryNames, false, oldNotSaved))
         return;
-    if (renamed(kArchiveSlot, kSourceSlot,
-                "No access in renaming created archive " + temp + " into original archive " + old +
-                    ". Name of updated archive is " + temp + ", and original archive is saved as " + saved)) {
-        volumes.assignSlot(kArchiveSlot, old, m_writtenVolumes, m_written.volumeSize);
-        m_run.archiveName = old;
-        m_written.name = old;
-    }
+    if (renamed(kArchiveSlot, kSourceSlot, true, newNotPlaced))
+        placed();
     volumes.assignSlot(kSourceSlot, saved, volumes.volumeCount(kSourceSlot), volumes.volumeSize(kSourceSlot));
+}
+
+// The one-volume replacement with its questions: whether the old archive is now under its
+// "~" name too (false when the user gave up before), or nothing when the file system has no
+// second names and the renames are to be made instead.
+std::optional<bool> ArchiveWriter::saveAndReplace(const std::string& saved)
+{
+    Interaction& port = m_services.interaction;
+    VolumeSet& volumes = m_services.volumes;
+    const std::string temp = m_run.archiveName;
+    const std::string old = m_run.oldName;
+    for (;;) {
+        std::string failure;
+        const VolumeReplaceResult result = volumes.VolumeSaveAndReplace(kArchiveSlot, kSourceSlot);
+        switch (result) {
+        case VolumeReplaceResult::Ok:
+            volumes.assignSlot(kArchiveSlot, old, m_writtenVolumes, m_written.volumeSize);
+            m_run.archiveName = old;
+            m_written.name = old;
+            return true;
+        case VolumeReplaceResult::NoSecondNames:
+            return std::nullopt;
+        case VolumeReplaceResult::OldNotSaved:
+            failure = "No access in renaming original archive " + old + " into temporary archive " + saved +
+                      ". Name of updated archive is " + temp;
+            break;
+        case VolumeReplaceResult::NewNotPlaced:
+            failure = "No access in renaming created archive " + temp + " into original archive " + old +
+                      ". Name of updated archive is " + temp + ", and original archive is saved as " + saved;
+            break;
+        }
+        if (port.ShowMessageBox(failure, kButtonOk | kButtonRetry, MessageKind::Error) != kButtonRetry) {
+            m_run.errors = true;
+            return result == VolumeReplaceResult::NewNotPlaced;
+        }
+    }
+}
+
+// A new archive (or an update under another name) replaces what has the chosen name only
+// now that it is verified.
+void ArchiveWriter::installVolumes()
+{
+    Interaction& port = m_services.interaction;
+    VolumeSet& volumes = m_services.volumes;
+    const std::string& target = m_request->archiveName;
+    volumes.assignSlot(kArchiveSlot, m_fileName, m_writtenVolumes, m_written.volumeSize);
+    for (;;) {
+        if (volumes.VolumeInstall(kArchiveSlot, target) == VolumeInstallResult::Ok) {
+            m_fileName = target;
+            m_written.name = target;
+            return;
+        }
+        if (port.ShowMessageBox("No access in renaming created archive " + m_fileName + " into archive " + target +
+                                    ". Name of created archive is " + m_fileName,
+                                kButtonOk | kButtonRetry, MessageKind::Error) != kButtonRetry) {
+            m_run.errors = true;
+            m_run.archiveName = m_fileName;
+            return;
+        }
+    }
 }
 
 void ArchiveWriter::report()
@@ -125,10 +200,9 @@ void ArchiveWriter::deleteNewArchive(MessageKind failureKind)
     VolumeSet& volumes = m_services.volumes;
     (void)volumes.VolumeClose(kArchiveSlot);
     const std::int32_t count = std::max(m_writtenVolumes, volumes.volumeCount(kArchiveSlot));
-    volumes.assignSlot(kArchiveSlot, m_run.archiveName, count, volumes.volumeSize(kArchiveSlot));
+    volumes.assignSlot(kArchiveSlot, m_fileName, count, volumes.volumeSize(kArchiveSlot));
     if (volumes.VolumeDeleteAll(kArchiveSlot) != VolumeDeleteResult::Ok)
-        m_services.interaction.ShowMessageBox("No access in deleting archive " + m_run.archiveName, kButtonOk,
-                                              failureKind);
+        m_services.interaction.ShowMessageBox("No access in deleting archive " + m_fileName, kButtonOk, failureKind);
 }
 
 void ArchiveWriter::cleanUp()
@@ -152,8 +226,8 @@ void ArchiveWriter::cleanUp()
             m_followUp->reportAfterCleanUp(port);
         break;
     case ArchiveWriteEnd::TestOpenFailed:
-        m_outcome.archiveName = m_run.archiveName;
-        if (port.ShowMessageBox("Errors in test-open of archive " + m_run.archiveName +
+        m_outcome.archiveName = m_fileName;
+        if (port.ShowMessageBox("Errors in test-open of archive " + m_fileName +
                                     ". The archive will be "
                                     "deleted...",
                                 kButtonOk | kButtonCancel, MessageKind::Error) == kButtonOk) {
@@ -187,6 +261,7 @@ void ArchiveWriter::cleanUp()
     }
     m_written.clear();
     WipeString(m_run.archiveName);
+    WipeString(m_fileName);
     WipeString(m_run.oldName);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "archive/DamageMessages.h"
+#include "archive/InterruptedUpdate.h"
 #include "archive/VolumeSet.h"
 #include "archive/write/ArchiveEntryWriter.h"
 #include "archive/write/ArchiveWriteEstimate.h"
@@ -61,6 +62,7 @@ ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& reque
     m_sameName = false;
     m_declinedByQuestion = false;
     m_writtenVolumes = 0;
+    m_fileName.clear();
     m_written.clear();
     m_compressed = m_run.update ? openArchive->compressed : request.compress;
     m_services.interaction.ClearAbort();
@@ -75,6 +77,8 @@ ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& reque
         } else {
             if (m_sameName)
                 renameVolumes();
+            else
+                installVolumes();
             m_outcome.end = m_run.errors ? ArchiveWriteEnd::FinishedWithErrors : ArchiveWriteEnd::Finished;
             report();
             runFollowUp();
@@ -87,22 +91,29 @@ ArchiveWriteOutcome ArchiveWriter::WriteArchive(const ArchiveWriteRequest& reque
     return std::move(m_outcome);
 }
 
-// An update under the archive's own name is written under the temporary name first.
+// The new archive is written under the temporary name first: an update under the
+// archive's own name is named by it in the messages too, as the old one is still there.
 bool ArchiveWriter::chooseTarget()
 {
     m_run.archiveName = m_request->archiveName;
-    if (!m_run.update)
+    if (m_run.update) {
+        m_run.oldName = m_open->name;
+        m_sameName = sameArchive(m_request->archiveName, m_open->name);
+    }
+    m_fileName = TemporaryArchiveName(m_request->archiveName);
+    // A new archive under a name whose update was interrupted would replace the updated
+    // archive, which is only under its temporary name: the user is told first.
+    if (const std::optional<InterruptedUpdate> found = FindInterruptedUpdate(m_request->archiveName))
+        m_services.interaction.ShowMessageBox(DescribeInterruptedUpdate(*found), kButtonOk, MessageKind::Caution);
+    if (m_sameName)
+        m_run.archiveName = m_fileName;
+    if (!pathExists(m_fileName))
         return true;
-    m_run.oldName = m_open->name;
-    if (!sameArchive(m_request->archiveName, m_open->name))
-        return true;
-    m_sameName = true;
-    m_run.archiveName = TemporaryArchiveName(m_open->name);
-    if (!pathExists(m_run.archiveName))
-        return true;
-    const std::string& temp = m_run.archiveName;
+    const std::string& temp = m_fileName;
+    const std::string purpose =
+        m_run.update ? "carry out the update" : "create archive " + std::string(m_request->archiveName);
     const std::string question = "Archive " + temp + " already exists. Creating temporary encrypted archive " + temp +
-                                 " is required to carry out the update. Replace the existing archive?";
+                                 " is required to " + purpose + ". Replace the existing archive?";
     m_declinedByQuestion = m_services.interaction.ShowMessageBox(question, kButtonYes | kButtonNo | kButtonCancel,
                                                                  MessageKind::Caution) != kButtonYes;
     return !m_declinedByQuestion;
@@ -184,7 +195,7 @@ bool ArchiveWriter::openSlots()
     volumes.shared().writingSelfDecrypting = m_request->selfDecrypting;
     const std::string failure = "Error in creating archive file " + m_run.archiveName +
                                 (m_run.update ? ". Archive update cannot proceed" : ". Encryption cannot proceed");
-    while (volumes.VolumeCreate(kArchiveSlot, m_run.archiveName, m_request->volumeSize) != VolumeCreateResult::Ok) {
+    while (volumes.VolumeCreate(kArchiveSlot, m_fileName, m_request->volumeSize) != VolumeCreateResult::Ok) {
         if (port.ShowMessageBox(failure, kButtonOk | kButtonRetry, MessageKind::Error) != kButtonRetry) {
             (void)volumes.VolumeClose(kArchiveSlot);
             removeUnfinishedMainFile();
@@ -202,10 +213,10 @@ void ArchiveWriter::removeUnfinishedMainFile()
 {
     const std::int64_t smallest =
         (m_request->selfDecrypting ? kStubLength : 0) + static_cast<std::int64_t>(kHeaderSpace);
-    if (m_request->volumeSize < smallest || !pathExists(m_run.archiveName))
+    if (m_request->volumeSize < smallest || !pathExists(m_fileName))
         return;
-    (void)clearProtectiveAttributes(m_run.archiveName);
-    (void)deleteFile(m_run.archiveName);
+    (void)clearProtectiveAttributes(m_fileName);
+    (void)deleteFile(m_fileName);
 }
 
 bool ArchiveWriter::writeRecords()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "archive/ArchiveCrypto.h"
@@ -19,6 +20,8 @@ namespace zorv {
 // checks, the writing of every record, the comment, both name-block copies and both
 // header copies, the verification by opening the new archive silently, for an update
 // under the same name the renaming (old volumes to "~" names, new ones from "~~" names),
+// otherwise the new volumes put in place of the chosen name's (they are written under the
+// "~~" name too),
 // the report, the offer to delete the archive from before the update, the wipe of what
 // was encrypted (by the caller's follow-up), and the clean-up, which runs on every path.
 //
@@ -52,6 +55,8 @@ private:
     void reportUnlistedFolders();
     bool verify();
     void renameVolumes();
+    std::optional<bool> saveAndReplace(const std::string& saved);
+    void installVolumes();
     void report();
     void offerOldArchiveDeletion();
     void runFollowUp();
@@ -77,6 +82,9 @@ private:
     bool m_inProgress = false;
     bool m_sameName = false;           // an update written under a temporary name, renamed at the end
     bool m_declinedByQuestion = false; // a question ended the run before anything was written
+    // The name the new archive's volumes are written under until it is verified: always a
+    // temporary name, so that an archive of the chosen name stays as it was until then.
+    std::string m_fileName;
     bool m_compressed = false;
     std::int32_t m_writtenVolumes = 0;
     OpenArchiveState m_written; // the new archive as its verification found it
@@ -86,7 +94,7 @@ private:
 // The notice for a folder whose content the walk could not list.
 std::string UnlistedFolderText(const std::string& folder);
 
-// The name an update under the same name writes first: "~~" before the file name.
+// The name a new archive is written under first: "~~" before the file name.
 std::string TemporaryArchiveName(const std::string& archiveName);
 
 } // namespace zorv

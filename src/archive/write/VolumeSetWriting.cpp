@@ -242,7 +242,7 @@ VolumeTruncateResult VolumeSet::VolumeTruncate(int slot)
     return VolumeTruncateResult::Ok;
 }
 
-VolumeRenameResult VolumeSet::VolumeRenameAll(int fromSlot, int toSlot)
+VolumeRenameResult VolumeSet::VolumeRenameAll(int fromSlot, int toSlot, bool mainLast)
 {
     for (Slot& s : m_slots)
         (void)land(s);
@@ -264,14 +264,16 @@ VolumeRenameResult VolumeSet::VolumeRenameAll(int fromSlot, int toSlot)
         return true;
     };
 
+    // The k-th volume to be renamed.
+    const auto nth = [&](std::int32_t k) { return mainLast ? count - 1 - k : k; };
     std::int32_t renamed = 0;
-    while (renamed < count && move(sourceName(renamed), targetName(renamed)))
+    while (renamed < count && move(sourceName(nth(renamed)), targetName(nth(renamed))))
         ++renamed;
     if (renamed < count) {
         // The volume whose rename failed lost its protection on the way; it is finished.
-        (void)setReadOnlyArchive(sourceName(renamed));
-        for (std::int32_t n = renamed - 1; n >= 0; --n)
-            (void)move(targetName(n), sourceName(n));
+        (void)setReadOnlyArchive(sourceName(nth(renamed)));
+        for (std::int32_t k = renamed - 1; k >= 0; --k)
+            (void)move(targetName(nth(k)), sourceName(nth(k)));
         return VolumeRenameResult::RolledBack;
     }
     if (toSlot == kTemporaryNames)
@@ -279,6 +281,48 @@ VolumeRenameResult VolumeSet::VolumeRenameAll(int fromSlot, int toSlot)
     else
         DeleteStaleVolumes(toSlot, count, false);
     return VolumeRenameResult::Ok;
+}
+
+VolumeReplaceResult VolumeSet::VolumeSaveAndReplace(int fromSlot, int toSlot)
+{
+    for (Slot& s : m_slots)
+        (void)land(s);
+    const std::string source = VolumeName(m_slots[fromSlot].baseName, 0);
+    const std::string target = VolumeName(m_slots[toSlot].baseName, 0);
+    const std::string saved = TemporaryVolumeName(target);
+    // Deleting a name needs no permission on the file, whose protection stays: the name
+    // may be a second name of the archive itself, left by an earlier run.
+    if (pathExists(saved))
+        (void)deleteFile(saved);
+    // A second name needs no permission on the file itself; its protection stays.
+    if (const std::error_code error = linkPath(target, saved)) {
+        const bool unsupported = error == std::errc::operation_not_permitted ||
+                                 error == std::errc::operation_not_supported || error == std::errc::cross_device_link ||
+                                 error == std::errc::too_many_links || error == std::errc::function_not_supported;
+        return unsupported ? VolumeReplaceResult::NoSecondNames : VolumeReplaceResult::OldNotSaved;
+    }
+    if (replacePath(source, target))
+        return VolumeReplaceResult::NewNotPlaced;
+    (void)setReadOnlyArchive(target);
+    DeleteStaleVolumes(toSlot, 1, false);
+    DeleteStaleVolumes(toSlot, 1, true);
+    return VolumeReplaceResult::Ok;
+}
+
+VolumeInstallResult VolumeSet::VolumeInstall(int fromSlot, const std::string& targetBase)
+{
+    for (Slot& s : m_slots)
+        (void)land(s);
+    Slot& from = m_slots[fromSlot];
+    for (std::int32_t n = from.volumeCount - 1; n >= 0; --n) {
+        const std::string target = VolumeName(targetBase, n);
+        if (replacePath(VolumeName(from.baseName, n), target))
+            return VolumeInstallResult::Failed;
+        (void)setReadOnlyArchive(target);
+    }
+    from.baseName = targetBase;
+    DeleteStaleVolumes(fromSlot, from.volumeCount, false);
+    return VolumeInstallResult::Ok;
 }
 
 void VolumeSet::DeleteStaleVolumes(int slot, std::int64_t first, bool temporaryNames)
