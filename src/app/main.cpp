@@ -61,6 +61,9 @@ int main(int argc, char* argv[])
         }
         zorv::EndOnTerminationSignal([&context] { zorv::ShutDown(*context); }, signalNumber);
     });
+#ifdef ZORV_SEALED_PROGRAM
+    startUp.setSealExpected(true);
+#endif
     if (!startUp.run()) {
         zorv::ShutDown(*context);
         return EXIT_FAILURE;

@@ -74,7 +74,7 @@ bool ConfirmArchiveExists(Interaction& interaction, const std::string& name, boo
 
 ArchiveReadResult OpenArchive(ArchiveReader& reader, EntryList& list, Interaction& interaction, const std::string& name,
                               std::span<std::uint8_t, kArchiveKeySize> workingKey, const ArchiveKeyRequest& requestKeys,
-                              OpenArchiveState& state, ArchiveReadReport* report)
+                              OpenArchiveState& state, ArchiveReadReport* report, std::optional<bool> selfDecrypting)
 {
     state.clear();
     list.ChainClear();
@@ -94,7 +94,7 @@ ArchiveReadResult OpenArchive(ArchiveReader& reader, EntryList& list, Interactio
             return fail();
         mode = *accepted;
         state.name = name;
-        state.selfDecrypting = IsSelfDecryptingName(name);
+        state.selfDecrypting = selfDecrypting.value_or(IsSelfDecryptingName(name));
         result = reader.ReadArchive(state, true, report);
     }
     if (result != ArchiveReadResult::Opened)

@@ -50,9 +50,11 @@ using ArchiveKeyRequest = std::function<std::optional<ArchiveOpenMode>()>;
 // user chooses Retry. On success the state holds the archive (with a copy of the key,
 // the chosen mode and the top-level entries) and the entry list its entries. On failure
 // or when the keys are not given, the list is empty and the working key, the state and
-// buffer A are wiped.
+// buffer A are wiped. Whether the archive follows a stub is decided by its name unless
+// selfDecrypting says so (the decrypting program's own file, whatever it is called).
 ArchiveReadResult OpenArchive(ArchiveReader& reader, EntryList& list, Interaction& interaction, const std::string& name,
                               std::span<std::uint8_t, kArchiveKeySize> workingKey, const ArchiveKeyRequest& requestKeys,
-                              OpenArchiveState& state, ArchiveReadReport* report = nullptr);
+                              OpenArchiveState& state, ArchiveReadReport* report = nullptr,
+                              std::optional<bool> selfDecrypting = std::nullopt);
 
 } // namespace zorv

@@ -35,6 +35,7 @@
 #include "operations/ApplicationContext.h"
 #include "operations/OpenedArchive.h"
 #include "operations/StubLocation.h"
+#include "operations/StubSeal.h"
 #include "operations/write/ArchiveWriting.h"
 #include "operations/write/FreshVector.h"
 #include "operations/write/SaveArchiveChecks.h"
@@ -291,15 +292,21 @@ std::optional<int> readCommonOptions(CommandContext& context, CommonWriteOptions
 }
 
 // A self-decrypting archive begins with the decrypting stub: from --stub, $ZORV_STUB or
-// the program's own.
-std::optional<int> findStub(CommandContext& context, const CommonWriteOptions& options, std::optional<StubSource>& stub)
+// the program's own. It is read into bytes and its seal checked before anything is written:
+// a damaged stub is never copied.
+std::optional<int> findStub(CommandContext& context, const CommonWriteOptions& options,
+                            std::vector<std::uint8_t>& bytes, std::optional<StubSource>& stub)
 {
-    stub = LocateStub(options.stub, context.app.stub());
-    if (stub)
-        return std::nullopt;
-    return reportFailure(context, std::string("a self-decrypting archive needs the decrypting stub (") +
-                                      std::to_string(kStubLength) + " bytes): name it with --stub FILE or " +
-                                      kStubFileVariable);
+    const std::optional<StubSource> found = LocateStub(options.stub, context.app.stub());
+    if (!found)
+        return reportFailure(context, std::string("a self-decrypting archive needs the decrypting stub (") +
+                                          std::to_string(kStubLength) + " bytes): name it with --stub FILE or " +
+                                          kStubFileVariable);
+    const StubLoad loaded = LoadCheckedStub(*found, bytes);
+    if (loaded != StubLoad::Intact)
+        return reportFailure(context, StubProblemText(loaded, found->executablePath));
+    stub = StubSource{found->executablePath, 0, bytes};
+    return std::nullopt;
 }
 
 // A save-archive check that failed: the message as a usage error, or as a failure when the
@@ -377,9 +384,10 @@ int runCreate(CommandContext& context)
         return reportSaveProblem(context, *problem);
 
     ArchiveWriteInteraction port(context, {false, false, context.args.has("ignore-free-space")});
+    std::vector<std::uint8_t> stubBytes;
     std::optional<StubSource> stub;
     if (request.selfDecrypting) {
-        if (const std::optional<int> failed = findStub(context, options, stub))
+        if (const std::optional<int> failed = findStub(context, options, stubBytes, stub))
             return *failed;
     }
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -462,9 +470,10 @@ int runUpdate(CommandContext& context)
     request.comment = state.comment;
     request.wipe = options.wipe;
     request.wipeRounds = options.rounds;
+    std::vector<std::uint8_t> stubBytes;
     std::optional<StubSource> stub;
     if (request.selfDecrypting) {
-        if (const std::optional<int> failed = findStub(context, options, stub))
+        if (const std::optional<int> failed = findStub(context, options, stubBytes, stub))
             return *failed;
     }
     if (!ConfirmReplacingArchive(port, choice)) {

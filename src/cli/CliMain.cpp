@@ -9,8 +9,7 @@
 #include "cli/KeyPrompt.h"
 #include "interaction/TerminalInteraction.h"
 #include "operations/ApplicationContext.h"
-#include "operations/ProgramSeal.h"
-#include "platform/Paths.h"
+#include "operations/OwnExecutableCheck.h"
 
 namespace zorv::cli {
 
@@ -92,10 +91,24 @@ void printCommandHelp(const Command& command, std::ostream& out)
         << FormatOptionHelp(optionsOf(command));
 }
 
-int usageError(std::ostream& err, const std::string& message, const std::string& helpHint)
+// The help that a usage hint points to: the command's for the tool, the program's own for a
+// program that offers its commands as options.
+std::string helpHint(const CommandLineProgram& program, const std::string& command)
 {
-    err << kProgramName << ": " << message << "\nTry '" << kProgramName << helpHint << " --help'.\n";
+    return "Try '" + program.name + (program.commandsInHints ? command : "") + " --help'.\n";
+}
+
+int usageError(std::ostream& err, const CommandLineProgram& program, const std::string& message,
+               const std::string& command)
+{
+    err << program.name << ": " << message << "\n" << helpHint(program, command);
     return kExitUsage;
+}
+
+// The seal check of start-up, and the stub the program carries for self-decrypting archives.
+void checkOwnExecutable(ApplicationContext& app, const CommandLineProgram& program)
+{
+    app.setStub(CheckOwnExecutable(app.port(), program.sealExpected));
 }
 
 std::optional<TerminalPolicy> policyFrom(const ParsedArgs& args, TerminalFacts terminal, std::string& error)
@@ -119,10 +132,10 @@ std::optional<TerminalPolicy> policyFrom(const ParsedArgs& args, TerminalFacts t
 } // namespace
 
 int RunCommandLine(const CommandRegistry& registry, const std::vector<std::string>& args, std::istream& in,
-                   std::ostream& out, std::ostream& err, TerminalFacts terminal)
+                   std::ostream& out, std::ostream& err, TerminalFacts terminal, const CommandLineProgram& program)
 {
     if (args.empty())
-        return usageError(err, "no command given", "");
+        return usageError(err, program, "no command given", "");
     if (isHelpWord(args[0])) {
         printGeneralHelp(registry, out);
         return kExitSuccess;
@@ -137,15 +150,16 @@ int RunCommandLine(const CommandRegistry& registry, const std::vector<std::strin
     if (command == nullptr) {
         const std::vector<const Command*> members = commandsOfGroup(registry, args[0]);
         if (members.empty())
-            return usageError(err, "unknown command '" + args[0] + "'", "");
+            return usageError(err, program, "unknown command '" + args[0] + "'", "");
         // A group named alone or with --help lists its commands; anything else after it is a mistake.
         if (args.size() > 1 && isHelpWord(args[1])) {
             printGroupHelp(args[0], members, out);
             return kExitSuccess;
         }
         printGroupHelp(args[0], members, err);
-        return args.size() == 1 ? kExitUsage
-                                : usageError(err, "unknown command '" + args[0] + " " + args[1] + "'", " " + args[0]);
+        return args.size() == 1
+                   ? kExitUsage
+                   : usageError(err, program, "unknown command '" + args[0] + " " + args[1] + "'", " " + args[0]);
     }
     const std::string hint = " " + commandName(*command);
 
@@ -153,32 +167,29 @@ int RunCommandLine(const CommandRegistry& registry, const std::vector<std::strin
     const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(wordsUsed), args.end());
     const std::optional<ParsedArgs> parsed = ParseArgs(rest, optionsOf(*command), error);
     if (!parsed)
-        return usageError(err, error, hint);
+        return usageError(err, program, error, hint);
     if (parsed->has("help")) {
         printCommandHelp(*command, out);
         return kExitSuccess;
     }
     const std::optional<TerminalPolicy> policy = policyFrom(*parsed, terminal, error);
     if (!policy)
-        return usageError(err, error, hint);
+        return usageError(err, program, error, hint);
 
     TerminalInteraction interaction(in, err, *policy);
     ApplicationContext app(interaction);
-    // A self-decrypting archive takes the stub this program carries, when it carries one.
-    if (const Result<std::string> self = ownExecutablePath()) {
-        if (const std::optional<ProgramSeal> seal = ReadProgramSeal(*self))
-            app.setStub(StubOf(*self, *seal));
-    }
+    app.setCarriedArchive(program.carriedArchive);
+    checkOwnExecutable(app, program);
     std::unique_ptr<KeyPrompt> keyPrompt;
     if (terminal.keyPromptOnTerminal)
         keyPrompt = std::make_unique<TerminalKeyPrompt>();
     else
         keyPrompt = std::make_unique<StreamKeyPrompt>(in, err);
-    CommandContext context{app, *parsed, in, out, err, interaction, app.cipher(), *policy, *keyPrompt};
+    CommandContext context{app, *parsed, in, out, err, interaction, app.cipher(), *policy, *keyPrompt, program.name};
     const int status = command->run(context);
     app.wipeAll();
     if (status == kExitUsage)
-        err << "Try '" << kProgramName << hint << " --help'.\n";
+        err << helpHint(program, hint);
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/ArgParser.h"
@@ -21,7 +22,8 @@ class KeyPrompt;
 // What a running command may use: the program's shared state, its parsed arguments, the
 // standard streams, the port through which the engine reports and asks (and the policy it
 // answers by), and the prompt that asks for key texts without echo. interaction and cipher
-// are the application context's own.
+// are the application context's own. programName begins the program's own lines on the error
+// stream.
 struct CommandContext {
     ApplicationContext& app;
     const ParsedArgs& args;
@@ -32,6 +34,7 @@ struct CommandContext {
     ZorvCipher& cipher;
     const TerminalPolicy& policy;
     KeyPrompt& keyPrompt;
+    std::string_view programName = "zorv-cli";
 };
 
 // One subcommand such as "list" or "text encrypt". Options common to every command

@@ -10,13 +10,13 @@ namespace zorv::cli {
 
 int reportFailure(CommandContext& context, std::string_view message)
 {
-    context.err << kToolName << ": " << message << "\n";
+    context.err << context.programName << ": " << message << "\n";
     return kExitFailed;
 }
 
 int reportUsage(CommandContext& context, std::string_view message)
 {
-    context.err << kToolName << ": " << message << "\n";
+    context.err << context.programName << ": " << message << "\n";
     return kExitUsage;
 }
 

@@ -10,7 +10,8 @@ struct CommandContext;
 
 inline constexpr std::string_view kToolName = "zorv-cli";
 
-// "zorv-cli: message" on the error stream; returns the exit status to go with it.
+// "zorv-cli: message" (the running program's name) on the error stream; returns the exit
+// status to go with it.
 int reportFailure(CommandContext& context, std::string_view message);
 int reportUsage(CommandContext& context, std::string_view message);
 

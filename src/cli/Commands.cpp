@@ -16,11 +16,11 @@ void RegisterAllCommands(CommandRegistry& registry)
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-           TerminalFacts terminal)
+           TerminalFacts terminal, const CommandLineProgram& program)
 {
     CommandRegistry registry;
     RegisterAllCommands(registry);
-    return RunCommandLine(registry, args, in, out, err, terminal);
+    return RunCommandLine(registry, args, in, out, err, terminal, program);
 }
 
 } // namespace zorv::cli

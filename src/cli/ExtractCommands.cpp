@@ -98,8 +98,9 @@ private:
 void reportFailedFiles(CommandContext& context, const ExtractionOutcome& outcome)
 {
     for (const std::string& path : outcome.failedFiles)
-        context.err << kToolName << ": removed " << EscapeStoredName(path)
-                    << ": it did not decrypt and authenticate correctly\n";
+        context.err << context.programName << ": removed " << EscapeStoredName(path)
+                    << ": it did not decrypt and authenticate correctly
+";
 }
 
 int exitStatusOf(const ExtractionOutcome& outcome, bool damagedArchive)

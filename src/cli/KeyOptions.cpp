@@ -54,16 +54,20 @@ int readFromDescriptor(CommandContext& context, int descriptor, CommandKeyTexts&
     return kExitSuccess;
 }
 
+// How a list of typed keys ended.
+enum class PromptEnd { NotEnded, EmptyAnswer, EndOfInput };
+
 // The outcome of one prompt: 0 and an answer, or the exit status after the report.
-int askOnce(CommandContext& context, const std::string& prompt, SecureText& answer, bool& ended)
+int askOnce(CommandContext& context, const std::string& prompt, SecureText& answer, PromptEnd& ended)
 {
-    ended = false;
+    ended = PromptEnd::NotEnded;
     switch (context.keyPrompt.ask(prompt, answer)) {
     case PromptAnswer::Answered:
-        ended = answer.empty();
+        if (answer.empty())
+            ended = PromptEnd::EmptyAnswer;
         return kExitSuccess;
     case PromptAnswer::EndOfInput:
-        ended = true;
+        ended = PromptEnd::EndOfInput;
         return kExitSuccess;
     case PromptAnswer::TooLong:
         return reportFailure(context,
@@ -75,21 +79,20 @@ int askOnce(CommandContext& context, const std::string& prompt, SecureText& answ
                                       "; give them with --key-fd or --key-file");
 }
 
-int readFromPrompt(CommandContext& context, const KeyRequest& request, CommandKeyTexts& keys)
+int readFromPrompt(CommandContext& context, const KeyRequest& request, CommandKeyTexts& keys, PromptEnd& ended)
 {
     for (std::size_t number = 1;; ++number) {
         std::string prompt = request.singleKey ? "Key: " : "Key " + std::to_string(number) + ": ";
         if (!request.singleKey && number > 1)
             prompt = "Key " + std::to_string(number) + " (Enter alone to finish): ";
         SecureText text(KeySet::kMaxKeyTextLength);
-        bool ended = false;
         if (const int status = askOnce(context, prompt, text, ended); status != kExitSuccess)
             return status;
-        if (ended)
+        if (ended != PromptEnd::NotEnded)
             return kExitSuccess;
         if (request.askTwice) {
             SecureText again(KeySet::kMaxKeyTextLength);
-            bool endedAgain = false;
+            PromptEnd endedAgain = PromptEnd::NotEnded;
             const std::string againPrompt =
                 request.singleKey ? "Key again: " : "Key " + std::to_string(number) + " again: ";
             if (const int status = askOnce(context, againPrompt, again, endedAgain); status != kExitSuccess)
@@ -118,7 +121,9 @@ KeyRequest KeyRequest::forEncryption(std::string noKeyWarning)
 
 KeyRequest KeyRequest::forDecryption()
 {
-    return KeyRequest{};
+    KeyRequest request;
+    request.emptyAnswerIsConstantKey = true;
+    return request;
 }
 
 KeyRequest KeyRequest::forNewKey()
@@ -191,9 +196,12 @@ int readKeyTexts(CommandContext& context, const KeyRequest& request, CommandKeyT
             return status;
     }
     if (context.args.has(kKeyPrompt)) {
-        if (const int status = readFromPrompt(context, request, keys); status != kExitSuccess)
+        PromptEnd ended = PromptEnd::NotEnded;
+        if (const int status = readFromPrompt(context, request, keys, ended); status != kExitSuccess)
             return status;
-        if (keys.texts.empty())
+        if (keys.texts.empty() && request.emptyAnswerIsConstantKey && ended == PromptEnd::EmptyAnswer)
+            keys.constantKey = true;
+        else if (keys.texts.empty())
             return reportFailure(context, "no key was entered");
     }
     if (request.offerNoKey && context.args.has(kNoKey)) {

@@ -19,10 +19,14 @@ struct KeyRequest {
     bool askTwice = false;          // a typed key is asked twice and both typings must agree
     bool identicalKeysTest = false; // refuse keys that cancel each other in the accumulator
     bool singleKey = false;         // the prompt asks for one key instead of a list
-    std::string noKeyWarning;       // shown when --no-key gives the constant key (none when empty)
+    // Enter alone at the first prompt gives the constant key, as an empty key window does
+    // when an archive is opened (its maker chose no key).
+    bool emptyAnswerIsConstantKey = false;
+    std::string noKeyWarning; // shown when --no-key gives the constant key (none when empty)
 
     // Encrypting: typed keys twice, the identical-keys test, the warning given.
     static KeyRequest forEncryption(std::string noKeyWarning);
+    // Decrypting: typed keys once; Enter alone at the first prompt is the constant key.
     static KeyRequest forDecryption();
     // Making a key from keys (key join): typed keys twice, no --no-key.
     static KeyRequest forNewKey();
@@ -51,7 +55,7 @@ struct CommandKeyTexts {
 // descriptors, then the prompt. Returns 0, or the exit status after the reason was
 // reported. A key file that yields no key, an unreadable descriptor or one without a key,
 // a typed key that does not fit or is not confirmed, and a prompt answered by nothing at
-// all are failures.
+// all are failures (an empty answer is the constant key where the request says so).
 int readKeyTexts(CommandContext& context, const KeyRequest& request, CommandKeyTexts& keys);
 
 // Folds the keys into the 64-byte key as the key input window does; the order of the keys

@@ -53,6 +53,11 @@ public:
     const std::optional<StubSource>& stub() const { return m_stub; }
     void setStub(std::optional<StubSource> stub) { m_stub = std::move(stub); }
 
+    // The file whose archive follows the program in the file itself: the decrypting stub's
+    // own file. It opens as a self-decrypting archive whatever it is called. Empty elsewhere.
+    const std::string& carriedArchive() const { return m_carriedArchive; }
+    void setCarriedArchive(std::string path) { m_carriedArchive = std::move(path); }
+
     // The wipes of shutdown: key stores, cipher context, list, open archive, default archive
     // name and work buffers. Safe to call more than once; the destructor calls it too.
     void wipeAll();
@@ -67,6 +72,7 @@ private:
     std::string m_defaultFolder;
     std::string m_defaultArchiveName;
     std::optional<StubSource> m_stub;
+    std::string m_carriedArchive;
     bool m_savedKeysListed = false;
     std::uint16_t m_wipeRounds = 1;
 };

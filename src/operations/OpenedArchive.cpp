@@ -12,8 +12,9 @@
 namespace zorv {
 
 OpenedArchive::OpenedArchive(ApplicationContext& app, Interaction& port)
-    : m_cipher(app.cipher()), m_port(port), m_list(app.list()), m_state(app.openArchive()), m_buffers(app.buffers()),
-      m_key(kArchiveKeySize), m_volumes(crypto(), m_buffers), m_reader(m_volumes, crypto(), m_buffers, port, m_list)
+    : m_cipher(app.cipher()), m_carriedArchive(app.carriedArchive()), m_port(port), m_list(app.list()),
+      m_state(app.openArchive()), m_buffers(app.buffers()), m_key(kArchiveKeySize), m_volumes(crypto(), m_buffers),
+      m_reader(m_volumes, crypto(), m_buffers, port, m_list)
 {
 }
 
@@ -38,7 +39,8 @@ ArchiveOpenEnd OpenedArchive::open(const std::string& name, ArchiveOpenMode mode
             return std::nullopt;
         return mode;
     };
-    const ArchiveReadResult result = OpenArchive(m_reader, m_list, m_port, name, key(), request, m_state, &m_report);
+    const ArchiveReadResult result =
+        OpenArchive(m_reader, m_list, m_port, name, key(), request, m_state, &m_report, selfDecryptingByFile(name));
     return finishOpening(result, keysGiven);
 }
 
@@ -53,8 +55,16 @@ ArchiveOpenEnd OpenedArchive::open(const std::string& name, const ArchiveKeyAndM
         keysGiven = mode.has_value();
         return mode;
     };
-    const ArchiveReadResult result = OpenArchive(m_reader, m_list, m_port, name, key(), request, m_state, &m_report);
+    const ArchiveReadResult result =
+        OpenArchive(m_reader, m_list, m_port, name, key(), request, m_state, &m_report, selfDecryptingByFile(name));
     return finishOpening(result, keysGiven);
+}
+
+std::optional<bool> OpenedArchive::selfDecryptingByFile(const std::string& name) const
+{
+    if (!m_carriedArchive.empty() && name == m_carriedArchive)
+        return true;
+    return std::nullopt;
 }
 
 ArchiveOpenEnd OpenedArchive::finishOpening(ArchiveReadResult result, bool keysGiven)

@@ -74,9 +74,11 @@ public:
 
 private:
     ArchiveOpenEnd finishOpening(ArchiveReadResult result, bool keysGiven);
+    std::optional<bool> selfDecryptingByFile(const std::string& name) const;
     void findMissingVolume();
 
     ZorvCipher& m_cipher;
+    const std::string& m_carriedArchive;
     Interaction& m_port;
     EntryList& m_list;
     OpenArchiveState& m_state;

@@ -7,6 +7,7 @@
 #include "archive/ArchiveConstants.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
+#include "operations/SealMac.h"
 #include "platform/File.h"
 
 namespace zorv {
@@ -15,43 +16,6 @@ namespace {
 
 constexpr char kSealMagic[8] = {'Z', 'O', 'R', 'V', 'S', 'E', 'A', 'L'};
 constexpr std::size_t kSealPieceSize = 1 << 16;
-
-// The fixed key and vector of the self-check. Public on purpose: see ProgramSeal.h.
-constexpr std::array<std::uint8_t, 16> kSealKey = {'Z', 'O', 'R', 'V', ' ', 's', 'e', 'l',
-                                                   'f', '-', 'c', 'h', 'e', 'c', 'k', '!'};
-constexpr std::array<std::uint8_t, 16> kSealVector = {};
-
-// The MAC runs over the bytes as ciphertext: decrypting a copy feeds them to it unchanged.
-class SealMac {
-public:
-    SealMac()
-    {
-        m_cipher.ZorvInitKeyIv(kSealKey.data(), static_cast<std::uint8_t>(kSealKey.size()), kSealVector.data(),
-                               static_cast<std::uint8_t>(kSealVector.size()));
-    }
-    void add(const std::uint8_t* bytes, std::size_t length)
-    {
-        while (length > 0) {
-            const std::size_t n = std::min(length, m_piece.size());
-            std::memcpy(m_piece.data(), bytes, n);
-            m_cipher.ZorvDecryptMac(m_piece.data(), n);
-            bytes += n;
-            length -= n;
-        }
-    }
-    std::array<std::uint8_t, 20> finish()
-    {
-        m_cipher.ZorvMacFinal();
-        std::array<std::uint8_t, 20> mac{};
-        std::copy_n(m_cipher.MacValue(), mac.size(), mac.begin());
-        m_cipher.ZorvWipe();
-        return mac;
-    }
-
-private:
-    ZorvCipher m_cipher;
-    std::array<std::uint8_t, kSealPieceSize> m_piece{};
-};
 
 std::int64_t readLittleEndian64(const std::uint8_t* bytes)
 {

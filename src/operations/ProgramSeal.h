@@ -18,9 +18,7 @@ class Interaction;
 //   [program] [stub, kStubLength bytes] [seal: "ZORVSEAL", stub offset (8 bytes, little
 //   endian), MAC (20 bytes), 4 zero bytes]
 //
-// The MAC is keyed with a fixed, public key: it finds accidental damage (a bad disk, a
-// broken copy, a stray edit), not a deliberate change by someone who can also write a new
-// seal.
+// The MAC is keyed with a fixed, public key (SealMac.h).
 inline constexpr std::size_t kProgramSealSize = 40;
 
 struct ProgramSeal {

@@ -20,7 +20,7 @@ constexpr std::array<std::pair<const char*, const char*>, 3> kActions = {
 bool namesKeys(const std::string& word)
 {
     return word == "-k" || word.starts_with("--key-file") || word.starts_with("--key-fd") || word == "-p" ||
-           word == "--key-prompt" || (word.size() > 2 && word[0] == '-' && word[1] == 'k');
+           word == "--key-prompt" || word == "--no-key" || (word.size() > 2 && word[0] == '-' && word[1] == 'k');
 }
 
 // The reading commands only: the archive is the program's own file, which it cannot
@@ -48,6 +48,13 @@ int usageError(std::ostream& err, const std::string& programName, const std::str
 
 } // namespace
 
+std::string StartedName(const char* argv0, const std::string& selfPath)
+{
+    if (argv0 != nullptr && *argv0 != '\0')
+        return argv0;
+    return selfPath.substr(selfPath.find_last_of('/') + 1);
+}
+
 void PrintStubHelp(std::ostream& out, const std::string& programName)
 {
     out << "Usage: " << programName << " --list [OPTIONS]\n"
@@ -58,7 +65,9 @@ void PrintStubHelp(std::ostream& out, const std::string& programName)
         << "Options:\n"
         << "  -k, --key-file FILE   a key from a key file (repeatable)\n"
         << "      --key-fd N        key texts read from file descriptor N, one per line\n"
-        << "  -p, --key-prompt      key texts asked on the terminal without echo (the default)\n"
+        << "  -p, --key-prompt      key texts asked on the terminal without echo (the default);\n"
+        << "                        Enter alone at the first one is the constant key\n"
+        << "      --no-key          the constant key, for an archive made without a key\n"
         << "  -o, --to DIR          extract below DIR\n"
         << "      --original        extract to the stored paths\n"
         << "      --mode owner|umask   permissions of the files and folders made: yours alone\n"
@@ -71,10 +80,10 @@ void PrintStubHelp(std::ostream& out, const std::string& programName)
         << "Exit status: 0 success, 1 finished with errors, 2 failed or aborted, 64 usage error.\n";
 }
 
-int RunStubCommandLine(const std::string& selfPath, const std::vector<std::string>& args, std::istream& in,
-                       std::ostream& out, std::ostream& err, cli::TerminalFacts terminal)
+int RunStubCommandLine(const std::string& selfPath, const std::string& programName,
+                       const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                       cli::TerminalFacts terminal)
 {
-    const std::string programName = selfPath.substr(selfPath.find_last_of('/') + 1);
     if (std::find(args.begin(), args.end(), "--help") != args.end() ||
         std::find(args.begin(), args.end(), "-h") != args.end()) {
         PrintStubHelp(out, programName);
@@ -101,7 +110,11 @@ int RunStubCommandLine(const std::string& selfPath, const std::vector<std::strin
     if (!keysNamed)
         words.emplace_back("--key-prompt");
     words.insert(words.end(), rest.begin(), rest.end());
-    return cli::RunCommandLine(readingCommands(), words, in, out, err, terminal);
+    cli::CommandLineProgram program;
+    program.name = programName;
+    program.commandsInHints = false;
+    program.carriedArchive = selfPath;
+    return cli::RunCommandLine(readingCommands(), words, in, out, err, terminal, program);
 }
 
 } // namespace zorv::stub

@@ -52,6 +52,8 @@ void showOnScreen(QWidget& window)
 StubWindows::StubWindows(ApplicationContext& context, std::string archivePath)
     : m_context(context), m_archivePath(std::move(archivePath))
 {
+    // The archive follows the program in its file, whatever the file is called.
+    m_context.setCarriedArchive(m_archivePath);
 }
 
 StubWindows::~StubWindows() = default;
@@ -87,7 +89,7 @@ bool StubWindows::openArchive()
     return openArchiveFile(*m_mainWindow, m_context, m_archivePath, false);
 }
 
-int RunStubWindow(int argc, char** argv, const std::string& selfPath)
+int RunStubWindow(int& argc, char** argv, const std::string& archivePath, const std::function<void()>& shown)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorv-ds"));
@@ -105,8 +107,10 @@ int RunStubWindow(int argc, char** argv, const std::string& selfPath)
 
     int status = EXIT_FAILURE;
     {
-        StubWindows windows(*context, selfPath);
+        StubWindows windows(*context, archivePath);
         if (windows.start()) {
+            if (shown)
+                shown();
             // The keys are asked for once the main window is on the screen. Without its
             // archive open the program has nothing to show: the messages said why.
             QTimer::singleShot(0, &windows.mainWindow(), [&windows] {

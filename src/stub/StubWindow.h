@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,9 @@ private:
 };
 
 // The whole windowed run: the application, the windows, the archive opened at once, the
-// message loop and the wipes at the end. Returns the process's exit status.
-int RunStubWindow(int argc, char** argv, const std::string& selfPath);
+// message loop and the wipes at the end. archivePath is the self-decrypting archive's file;
+// shown is called once the main window is on the screen. Returns the process's exit status.
+int RunStubWindow(int& argc, char** argv, const std::string& archivePath, const std::function<void()>& shown = {});
 
 } // namespace stub
 } // namespace zorv

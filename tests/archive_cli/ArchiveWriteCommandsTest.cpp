@@ -21,7 +21,7 @@ protected:
         writeFile(m_folder.file("src/docs/sub/b.txt"), m_b);
         writeFile(m_folder.file("src/docs/empty.txt"), "");
         writeFile(m_folder.file("src/note.txt"), m_note);
-        writeFile(m_stub, pattern(745'020, 5));
+        writeFile(m_stub, sealedStub(5));
     }
 
     ToolRun run(std::vector<std::string> args) { return runTool(args); }
@@ -87,6 +87,27 @@ TEST_F(ArchiveWriteCommandsTest, SelfDecryptingWithoutStubFailsClearly)
     EXPECT_EQ(created.status, 2);
     EXPECT_TRUE(contains(created.err, "--stub FILE or ZORV_STUB")) << created.err;
     EXPECT_FALSE(fs::exists(m_folder.file("a.exe")));
+}
+
+// A damaged stub is never copied: the archive is refused before anything is written, and an
+// older archive of the same name stays as it was.
+TEST_F(ArchiveWriteCommandsTest, ADamagedStubIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string archive = m_folder.file("a.exe");
+    writeFile(archive, "an older file of that name");
+    for (const std::size_t at : {std::size_t{24}, std::size_t{64}, std::size_t{300}, std::size_t{745'000}}) {
+        std::string stub = sealedStub(5);
+        stub[at] = static_cast<char>(stub[at] ^ 0x04);
+        writeFile(m_stub, stub);
+        const ToolRun created = run({"create", archive, m_folder.file("src/note.txt"), "--no-key", "--stub", m_stub});
+        EXPECT_EQ(created.status, 2) << at;
+        EXPECT_EQ(created.err, "zorv-cli: MAC: Error - The decrypting program for self-decrypting archives in file " +
+                                   m_stub +
+                                   " was corrupted. Self-decrypting archive was not created. To be sure the "
+                                   "application works correctly, reinstall it.\n")
+            << at;
+        EXPECT_EQ(readFile(archive), "an older file of that name") << at;
+    }
 }
 
 TEST_F(ArchiveWriteCommandsTest, UpdateAddsOverwritesAndRemovesUnderTheSameName)

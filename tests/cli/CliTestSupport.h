@@ -16,6 +16,7 @@
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "cli/CliMain.h"
+#include "operations/StubSeal.h"
 
 namespace zorv::cli::test {
 
@@ -46,6 +47,17 @@ inline std::string pattern(std::size_t length, unsigned seed)
         c = static_cast<char>(state >> 11);
     }
     return text;
+}
+
+// A decrypting stub of the full length, sealed as the build seals the real one: its bytes are
+// a pattern, so it copies but does not run.
+inline std::string sealedStub(unsigned seed)
+{
+    const std::string bytes = pattern(745'020 - kStubSealSize, seed);
+    std::vector<std::uint8_t> stub(bytes.begin(), bytes.end());
+    stub.resize(745'020, 0);
+    EXPECT_TRUE(SealStub(stub));
+    return std::string(stub.begin(), stub.end());
 }
 
 inline void writeFile(const std::string& path, const std::string& content)

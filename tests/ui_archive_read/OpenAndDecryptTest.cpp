@@ -90,7 +90,7 @@ TEST_P(OpenToolArchive, DecryptsEverythingToItsOriginalPlace)
 {
     const std::string archive = folder.file(std::string("made by tool") + GetParam());
     const std::string stub = folder.file("stub.bin");
-    cli::test::writeFile(stub, cli::test::pattern(745'020, 5));
+    cli::test::writeFile(stub, cli::test::sealedStub(5));
     createArchive(archive, {"--stub", stub});
     fs::rename(folder.file("src"), folder.file("originals"));
 

@@ -7,7 +7,7 @@
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
-#include "operations/ProgramSeal.h"
+#include "operations/OwnExecutableCheck.h"
 #include "operations/StartFolder.h"
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "platform/Paths.h"
@@ -109,18 +109,7 @@ bool StartUp::reserveWorkingMemory()
 
 void StartUp::checkOwnExecutable()
 {
-    const Result<std::string> self = ownExecutablePath();
-    if (!self) {
-        ReportProgramIntegrity(m_context.port(), "/proc/self/exe", ProgramIntegrity::Unreadable);
-        return;
-    }
-    // A build without the stub (a sanitizer build) carries no seal: nothing to check, and no
-    // self-decrypting archives.
-    const std::optional<ProgramSeal> seal = ReadProgramSeal(*self);
-    if (!seal)
-        return;
-    ReportProgramIntegrity(m_context.port(), *self, CheckProgramIntegrity(*self, *seal));
-    m_context.setStub(StubOf(*self, *seal));
+    m_context.setStub(CheckOwnExecutable(m_context.port(), m_sealExpected));
 }
 
 void StartUp::processSavedKeys()

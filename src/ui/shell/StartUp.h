@@ -30,6 +30,10 @@ public:
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
 
+    // The program was built with the decrypting stub and its seal appended: a seal that is
+    // missing or damaged is reported at start.
+    void setSealExpected(bool expected) { m_sealExpected = expected; }
+
     // Runs the steps; false when the program has to end at once (the reason was shown).
     bool run();
 
@@ -52,6 +56,7 @@ private:
     QApplication& m_application;
     ApplicationContext& m_context;
     StartUpFiles m_files;
+    bool m_sealExpected = false;
     std::unique_ptr<MainWindow> m_mainWindow;
     // Children of the main window.
     SelectionWindow* m_selectionWindow = nullptr;

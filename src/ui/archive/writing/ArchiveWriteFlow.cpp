@@ -6,6 +6,7 @@
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
 #include "operations/StubLocation.h"
+#include "operations/StubSeal.h"
 #include "platform/SecureWipe.h"
 #include "ui/archive/ArchiveInformationWindow.h"
 #include "ui/archive/SaveArchiveWindow.h"
@@ -80,13 +81,30 @@ bool ArchiveWriteFlow::chooseArchive(const SaveWindowSetUp& setUp, ArchiveWriteR
     window.setComment({}); // the comment travels on in the request only
     if (!accepted)
         return false;
-    if (request.selfDecrypting && !m_stub) {
+    if (request.selfDecrypting && !checkStub()) {
         WipeString(request.comment);
-        m_context.port().ShowMessageBox(kNoStub, kButtonOk, MessageKind::Error);
         return false;
     }
     // From the folder walk to the last message nothing else may start in the main window.
     m_busy.emplace(m_main);
+    return true;
+}
+
+// The stub is read and its seal checked before anything is written: a damaged stub is never
+// copied in front of an archive.
+bool ArchiveWriteFlow::checkStub()
+{
+    m_checkedStub.reset();
+    if (!m_stub) {
+        m_context.port().ShowMessageBox(kNoStub, kButtonOk, MessageKind::Error);
+        return false;
+    }
+    const StubLoad loaded = LoadCheckedStub(*m_stub, m_stubBytes);
+    if (loaded != StubLoad::Intact) {
+        m_context.port().ShowMessageBox(StubProblemText(loaded, m_stub->executablePath), kButtonOk, MessageKind::Error);
+        return false;
+    }
+    m_checkedStub = StubSource{m_stub->executablePath, 0, m_stubBytes};
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "archive/StubSource.h"
 #include "operations/write/ArchiveWriting.h"
@@ -34,8 +35,9 @@ protected:
     ArchiveWriteRequest requestFromOptions();
     // The windows as the operation asks for them.
     ArchiveWriteWindows writingWindows(SaveWindowSetUp setUp);
-    // The stub of a self-decrypting archive, as the program found it (nothing when it has none).
-    const std::optional<StubSource>& stub() const { return m_stub; }
+    // The stub of a self-decrypting archive, read and checked once the save-archive window
+    // chose one (nothing before, and nothing for a standard archive).
+    const std::optional<StubSource>& stub() const { return m_checkedStub; }
     // After the operation: the main window back in reach with the Wipe option cleared; in
     // files mode with an empty list once the writing began, otherwise as it was.
     void finish(const ArchiveWriteResult& result);
@@ -49,9 +51,12 @@ protected:
 private:
     SaveArchiveWindow& saveWindow();
     bool chooseArchive(const SaveWindowSetUp& setUp, ArchiveWriteRequest& request);
+    bool checkStub();
     void showInformation(const ArchiveInformation& information);
 
-    std::optional<StubSource> m_stub;
+    std::optional<StubSource> m_stub; // where the program found it
+    std::vector<std::uint8_t> m_stubBytes;
+    std::optional<StubSource> m_checkedStub;
     std::optional<WindowBusy> m_busy;
 };
 
