@@ -99,8 +99,7 @@ void reportFailedFiles(CommandContext& context, const ExtractionOutcome& outcome
 {
     for (const std::string& path : outcome.failedFiles)
         context.err << context.programName << ": removed " << EscapeStoredName(path)
-                    << ": it did not decrypt and authenticate correctly
-";
+                    << ": it did not decrypt and authenticate correctly\n";
 }
 
 int exitStatusOf(const ExtractionOutcome& outcome, bool damagedArchive)
