@@ -50,20 +50,6 @@ std::string realPathOf(const std::string& path)
     return real ? std::string(real.get()) : std::string();
 }
 
-std::string currentFolder()
-{
-    std::vector<char> buffer(4096);
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
-            return std::string(buffer.data());
-        }
-        if (errno != ERANGE || buffer.size() > (1u << 20)) {
-            return "/";
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::vector<std::string> splitPath(const std::string& path)
 {
     std::vector<std::string> parts;
@@ -183,6 +169,20 @@ bool isRemovableSource(const MountEntry& mount)
 }
 
 } // namespace
+
+std::string currentFolder()
+{
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            return std::string(buffer.data());
+        }
+        if (errno != ERANGE || buffer.size() > (1u << 20)) {
+            return "/";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
 
 std::string resolvedPath(const std::string& path)
 {

@@ -40,6 +40,9 @@ Result<std::uint64_t> fileSystemDevice(const std::string& path);
 // nearest existing parent folder).
 Result<std::int64_t> freeSpace(const std::string& path);
 
+// The process's working folder ("/" when it cannot be told).
+std::string currentFolder();
+
 // The path made absolute and free of ".", ".." and symbolic links as far as it exists;
 // the part that does not exist yet is appended as written (without "." and "..").
 std::string resolvedPath(const std::string& path);

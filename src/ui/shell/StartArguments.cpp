@@ -16,13 +16,10 @@ bool IsOption(const std::string& word)
     return word.size() > 1 && word[0] == '-';
 }
 
+// A name of the open dialog's "All ZORV archives" filter.
 bool IsArchiveName(const std::string& path)
 {
-    std::string extension = FileExtension(path);
-    for (char& c : extension)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return extension == ".DAT" || extension == ".EXE";
+    return IsSelfDecryptingName(path) || ApplyOpenFilter(path, ArchiveFileFilter::Standard) == path;
 }
 
 bool IsRegularFile(const std::string& path)

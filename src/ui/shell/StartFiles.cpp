@@ -1,7 +1,6 @@
 #include "ui/shell/StartFiles.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "interaction/Interaction.h"
 #include "list/SelectionAdd.h"
 #include "operations/ApplicationContext.h"
+#include "platform/DriveInfo.h"
 #include "ui/archive/reading/ArchiveReadingFlows.h"
 #include "ui/main/MainWindow.h"
 
@@ -18,12 +18,7 @@ namespace {
 
 std::string AbsolutePath(const std::string& path)
 {
-    if (!path.empty() && path[0] == '/')
-        return path;
-    std::vector<char> folder(4096);
-    while (::getcwd(folder.data(), folder.size()) == nullptr && errno == ERANGE)
-        folder.resize(folder.size() * 2);
-    return std::string(folder.data()) + "/" + path;
+    return !path.empty() && path[0] == '/' ? path : currentFolder() + "/" + path;
 }
 
 // The path without "/" at its end (the root stays "/").
