@@ -138,6 +138,12 @@ void TerminalInteraction::presentProgress(ProgressEvent event)
         clearProgressLine();
         return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    const bool newStage = event == ProgressEvent::Started || event == ProgressEvent::Headline;
+    if (!newStage && m_drawnOnce && now - m_lastDrawn < kRedrawInterval)
+        return;
+    m_drawnOnce = true;
+    m_lastDrawn = now;
     drawProgressLine();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -22,8 +23,14 @@ struct TerminalPolicy {
 // A question nothing decides answers Break or Cancel, so a script never hangs and
 // never destroys data by default. Texts are printed with their control characters
 // escaped, line breaks apart: names from an archive must not drive the terminal.
+//
+// The progress line is redrawn at most once per kRedrawInterval, whatever the number of
+// files: a slow terminal or a remote session must never slow the work down. A new stage
+// (start, headline) shows at once; a change held back shows at the next redraw.
 class TerminalInteraction : public Interaction {
 public:
+    static constexpr std::chrono::milliseconds kRedrawInterval{100};
+
     TerminalInteraction(std::istream& input, std::ostream& errors, TerminalPolicy policy);
 
     // The answer the policy gives without asking anybody.
@@ -51,6 +58,8 @@ private:
     std::ostream& m_errors;
     TerminalPolicy m_policy;
     bool m_progressLineShown = false;
+    bool m_drawnOnce = false;
+    std::chrono::steady_clock::time_point m_lastDrawn;
 };
 
 } // namespace zorv

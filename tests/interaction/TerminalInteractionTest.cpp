@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <string>
+#include <thread>
 
 #include "interaction/TerminalInteraction.h"
 
@@ -87,6 +90,57 @@ TEST(TerminalInteraction, QuietKeepsErrorsOnly)
     port.ShowMessageBox("All done", kButtonOk, MessageKind::Information);
     port.ShowMessageBox("Broken", kButtonOk, MessageKind::Error);
     EXPECT_EQ(errors.str(), "Error: Broken\n");
+}
+
+std::size_t countRedraws(const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find("\r\033[K["); at != std::string::npos; at = text.find("\r\033[K[", at + 1))
+        ++count;
+    return count;
+}
+
+// Many small files report two progress calls each; the line is redrawn by the clock, not
+// per call, so its count is bounded by how long the run took.
+TEST(TerminalInteraction, ProgressLineRedrawsByTimeNotByFile)
+{
+    std::istringstream input;
+    std::ostringstream errors;
+    TerminalPolicy policy;
+    policy.drawProgress = true;
+    TerminalInteraction port(input, errors, policy);
+    constexpr int kFiles = 200000;
+    const auto begin = std::chrono::steady_clock::now();
+    port.ProgressStart("Encrypting", kFiles);
+    for (int file = 0; file < kFiles; ++file) {
+        port.ProgressDetail("folder/file" + std::to_string(file));
+        port.ProgressAdd(1);
+    }
+    port.ProgressHeadline("Verifying");
+    const auto elapsed = std::chrono::steady_clock::now() - begin;
+    const std::string drawn = errors.str();
+    port.ProgressFinish();
+
+    const auto intervals = static_cast<std::size_t>(elapsed / TerminalInteraction::kRedrawInterval);
+    const std::size_t redraws = countRedraws(drawn);
+    EXPECT_GE(redraws, 2U); // the start and the new headline show at once
+    EXPECT_LE(redraws, intervals + 3) << "a run of " << intervals << " intervals";
+    EXPECT_NE(drawn.rfind("Verifying..."), std::string::npos);
+    EXPECT_TRUE(errors.str().ends_with("\r\033[K")) << "the finished run leaves no line behind";
+}
+
+TEST(TerminalInteraction, HeldBackProgressShowsAfterTheInterval)
+{
+    std::istringstream input;
+    std::ostringstream errors;
+    TerminalPolicy policy;
+    policy.drawProgress = true;
+    TerminalInteraction port(input, errors, policy);
+    port.ProgressStart("Extracting", 10);
+    port.ProgressDetail("first");
+    std::this_thread::sleep_for(TerminalInteraction::kRedrawInterval);
+    port.ProgressDetail("third");
+    EXPECT_NE(errors.str().find("third"), std::string::npos);
 }
 
 } // namespace
