@@ -4,6 +4,7 @@
 # (this program, the peer, this program, ...) and the medians are compared.
 #
 #   bench/peers.sh [path/to/zorv-cli]   (default: build/src/cli/zorv-cli)
+#   ZORV_BENCH_MILLION=only|also bench/peers.sh   the million-entry rows (see millionRows)
 #
 # The tree is kernel/, fs/ and Documentation/ of the kernel source when Debian's
 # linux-source package is installed (it is never installed from here); otherwise a
@@ -22,6 +23,8 @@ zorv=$(realpath "$zorv")
 
 work=$(mktemp -d /tmp/zorv-peers.XXXXXX)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+out=$work/out
+z="$zorv"
 
 generateTree() {
     # Deterministic C-like text in nested folders, sizes spread like a source tree.
@@ -40,6 +43,99 @@ generateTree() {
         }
     }'
 }
+
+# Prints "wall user sys peak-KB" of one run of the shell command.
+timeOnce() {
+    rm -rf "$out" && mkdir -p "$out"
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" bash -c "$1" >/dev/null 2>"$work/stderr" ||
+        { echo "failed: $1" >&2; cat "$work/stderr" >&2; return 1; }
+    cat "$work/time"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# compare LABEL SETUP OURS PEER [EACH]: SETUP runs once before; then OURS and PEER
+# alternately, after one warming run of each. With EACH, that command runs untimed before
+# every run instead (a fresh copy of a tree to remove) and nothing is warmed.
+compare() {
+    local label=$1 setup=$2 ours=$3 peer=$4 each=${5:-}
+    bash -c "$setup"
+    : >"$work/a" && : >"$work/b"
+    if [[ -z $each ]]; then
+        timeOnce "$ours" >/dev/null && timeOnce "$peer" >/dev/null # warm the cache
+    fi
+    for ((r = 0; r < rounds; r++)); do
+        [[ -z $each ]] || bash -c "$each"
+        timeOnce "$ours" >>"$work/a"
+        [[ -z $each ]] || bash -c "$each"
+        timeOnce "$peer" >>"$work/b"
+    done
+    local aw au as am bw bu bs bm
+    aw=$(cut -d' ' -f1 "$work/a" | median) au=$(cut -d' ' -f2 "$work/a" | median) as=$(cut -d' ' -f3 "$work/a" | median)
+    bw=$(cut -d' ' -f1 "$work/b" | median) bu=$(cut -d' ' -f2 "$work/b" | median) bs=$(cut -d' ' -f3 "$work/b" | median)
+    am=$(cut -d' ' -f4 "$work/a" | median) bm=$(cut -d' ' -f4 "$work/b" | median)
+    printf '%-44s zorv %6.2fs (user %5.2f sys %5.2f, %4d MB)  peer %6.2fs (user %5.2f sys %5.2f, %4d MB)  ratio %.2f\n' \
+        "$label" "$aw" "$au" "$as" $((am / 1024)) "$bw" "$bu" "$bs" $((bm / 1024)) \
+        "$(awk -v a="$aw" -v b="$bw" 'BEGIN { print (b > 0 ? a / b : 0) }')"
+}
+
+# The million-entry rows: 1,000 folders of 1,000 empty files each, and 100,000 files of 1 to
+# 4 KB in 1,000 folders, generated once into ZORV_BENCH_TREES (kept there for the next run)
+# or into the work folder. The walk alone (bench_walk, built beside zorv-cli) against find;
+# create against tar cf, extract against tar xf, a wipe of one round against rm -rf.
+# Rounds: ZORV_BENCH_MILLION_ROUNDS (default 1; a round of the million takes minutes).
+millionRows() {
+    local trees=${ZORV_BENCH_TREES:-$work} rounds=${ZORV_BENCH_MILLION_ROUNDS:-1}
+    local walk=${ZORV_BENCH_WALK:-$(dirname "$zorv")/../../bench/bench_walk}
+    mkdir -p "$trees"
+    if [[ ! -d $trees/million ]]; then
+        echo "generating $trees/million (1,000 x 1,000 empty files)"
+        mkdir -p "$trees/million.part"
+        for ((d = 0; d < 1000; d++)); do
+            mkdir "$trees/million.part/d$d"
+            (cd "$trees/million.part/d$d" && seq -f 'f%04g' 0 999 | xargs touch)
+        done
+        mv "$trees/million.part" "$trees/million"
+    fi
+    if [[ ! -d $trees/small100k ]]; then
+        echo "generating $trees/small100k (100,000 files of 1 to 4 KB)"
+        awk -v root="$trees/small100k.part" 'BEGIN {
+            srand(9);
+            for (i = 0; i < 100000; i++) {
+                if (i % 100 == 0) system("mkdir -p " root "/g" int(i / 10000) "/d" int(i / 100) % 100);
+                file = root "/g" int(i / 10000) "/d" int(i / 100) % 100 "/f" i; size = 1000 + int(rand() * 3000);
+                text = ""; while (length(text) < size) text = text sprintf("%c", 32 + int(rand() * 95));
+                printf "%s", text > file; close(file);
+            }
+        }'
+        mv "$trees/small100k.part" "$trees/small100k"
+    fi
+    echo "million-entry rows, $rounds round(s); load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+    cd "$trees"
+    local archive=$work/m.zorv tarball=$work/m.tar name
+    for name in million small100k; do
+        if [[ -x $walk ]]; then
+            compare "walk of $name vs find -printf %s" ":" "$walk $name" "find $name -printf '%s\n'"
+        else
+            echo "no bench_walk beside the build (ZORV_BENCH_WALK): the walk rows left out"
+        fi
+        compare "create of $name vs tar cf" "rm -f $archive" "rm -f $archive; $z create -q --no-key $archive $name" \
+            "tar -cf $tarball $name"
+        compare "extract of $name vs tar xf" ":" "$z extract -q --no-key -o $out $archive" "tar -xf $tarball -C $out"
+        compare "list of $name" ":" "$z list --no-key $archive" ":"
+        compare "wipe (1 round) of $name vs rm -rf" ":" "$z wipe -q -y $work/w/$name" "rm -rf $work/w/$name" \
+            "rm -rf $work/w && mkdir -p $work/w && tar -xf $tarball -C $work/w"
+        rm -f "$archive" "$tarball"
+        rm -rf "$out" "$work/w"
+    done
+    cd "$work"
+}
+
+
+if [[ ${ZORV_BENCH_MILLION:-} == only ]]; then
+    millionRows
+    exit 0
+fi
 
 tarball=$(ls /usr/src/linux-source-*.tar.xz 2>/dev/null | sort -V | tail -n 1 || true)
 if [[ -n $tarball ]]; then
@@ -67,38 +163,9 @@ echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 age-keygen -o "$work/age.key" 2>/dev/null || true
 recipient=$(grep -o 'age1[0-9a-z]*' "$work/age.key" 2>/dev/null || true)
-out=$work/out
 cd "$(dirname "$tree")"
 name=$(basename "$tree")
 
-# Prints "wall user sys" of one run of the shell command.
-timeOnce() {
-    rm -rf "$out" && mkdir -p "$out"
-    /usr/bin/time -f '%e %U %S' -o "$work/time" bash -c "$1" >/dev/null 2>"$work/stderr" ||
-        { echo "failed: $1" >&2; cat "$work/stderr" >&2; return 1; }
-    cat "$work/time"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# compare LABEL SETUP OURS PEER: SETUP runs once before; then OURS and PEER alternately.
-compare() {
-    local label=$1 setup=$2 ours=$3 peer=$4
-    bash -c "$setup"
-    : >"$work/a" && : >"$work/b"
-    timeOnce "$ours" >/dev/null && timeOnce "$peer" >/dev/null # warm the cache
-    for ((r = 0; r < rounds; r++)); do
-        timeOnce "$ours" >>"$work/a"
-        timeOnce "$peer" >>"$work/b"
-    done
-    local aw au as bw bu bs
-    aw=$(cut -d' ' -f1 "$work/a" | median) au=$(cut -d' ' -f2 "$work/a" | median) as=$(cut -d' ' -f3 "$work/a" | median)
-    bw=$(cut -d' ' -f1 "$work/b" | median) bu=$(cut -d' ' -f2 "$work/b" | median) bs=$(cut -d' ' -f3 "$work/b" | median)
-    printf '%-44s zorv %6.2fs (user %5.2f sys %5.2f)  peer %6.2fs (user %5.2f sys %5.2f)  ratio %.2f\n' \
-        "$label" "$aw" "$au" "$as" "$bw" "$bu" "$bs" "$(awk -v a="$aw" -v b="$bw" 'BEGIN { print (b > 0 ? a / b : 0) }')"
-}
-
-z="$zorv"
 compressed=$work/c.zorv plain=$work/p.zorv
 mk="rm -f $compressed $plain"
 createC="rm -f $compressed; $z create -q -c --no-key $compressed $name"
@@ -147,3 +214,7 @@ compare "verify (plain) vs gzip -dc" ":" "$z verify -q --no-key $plain" "gzip -d
 cd "$work"
 compare "create -c of 10,000 small files vs tar | gzip -9" "rm -f $work/s.zorv" \
     "rm -f $work/s.zorv; $z create -q -c --no-key $work/s.zorv small" "tar -cf - small | gzip -9 > $work/s.tgz"
+
+if [[ ${ZORV_BENCH_MILLION:-} == also ]]; then
+    millionRows
+fi

@@ -63,6 +63,21 @@ Result<std::int32_t> readAttributes(const std::string& path)
     return attributesFromMode(path, status.st_mode);
 }
 
+Result<PathAttributes> readPathAttributes(const std::string& path)
+{
+    if (auto fault = plannedFault(FileOperation::Query)) {
+        return fault;
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return lastSystemError();
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return PathAttributes{true, 0};
+    }
+    return PathAttributes{false, attributesFromMode(path, status.st_mode)};
+}
+
 std::int32_t attributesFromMode(std::string_view path, std::uint32_t mode)
 {
     std::int32_t attributes = 0;

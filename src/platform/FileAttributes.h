@@ -26,6 +26,14 @@ inline constexpr std::int32_t kProtectiveAttributes = kAttributeReadOnly | kAttr
 // The attributes of a file or folder; a link is followed, but "hidden" comes from the
 // name as given.
 Result<std::int32_t> readAttributes(const std::string& path);
+// What stands at a path, a link at its end not followed: a symbolic link (whose own
+// attributes mean nothing here), or else the attributes readAttributes gives. One look at
+// the path for a caller that treats links apart and needs the attributes of anything else.
+struct PathAttributes {
+    bool link = false;
+    std::int32_t attributes = 0;
+};
+Result<PathAttributes> readPathAttributes(const std::string& path);
 // The attributes readAttributes gives for a path whose stat() reports this st_mode.
 std::int32_t attributesFromMode(std::string_view path, std::uint32_t mode);
 

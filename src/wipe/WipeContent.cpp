@@ -29,7 +29,8 @@ ContentOutcome overwriteRounds(ZorvCipher& cipher, Interaction* port, std::span<
                                std::int64_t size, unsigned rounds)
 {
     const std::size_t blockLimit = std::min(buffer.size(), kWipeBlockSize);
-    for (unsigned round = 0; round < rounds; ++round) {
+    // An empty file has no content to overwrite: it is opened (which proves the access) and no more.
+    for (unsigned round = 0; round < rounds && size > 0; ++round) {
         if (file.seek(0)) {
             return {ContentResult::WriteError, false};
         }
@@ -73,7 +74,8 @@ ContentOutcome WipeFileContent(ZorvCipher& cipher, Interaction& port, std::span<
     }
     // A file that grew after it was put on the list would otherwise keep its tail
     // readable on the disk after the delete.
-    const std::int64_t size = std::max(recordedSize, file.size().valueOr(0));
+    // The size the open saw is the present one: no second look is needed.
+    const std::int64_t size = std::max(recordedSize, file.openedStatus().size);
     return closeAfter(file, overwriteRounds(cipher, &port, buffer, file, size, rounds));
 }
 

@@ -40,13 +40,15 @@ bool WipeRun::wipeFile(SelectionEntry& entry)
     const std::string& path = m_currentPath;
     m_port.ProgressDetail(path);
 
-    if (isSymlink(path)) {
+    // One look at the path tells a link from a file and gives the file's attributes.
+    const Result<PathAttributes> found = readPathAttributes(path);
+    if (found && found->link) {
         // The link is the user's item, what it points to is not: nothing is written through it.
         if (entry.size() > 0) {
             m_port.ProgressAdd(entry.size() * m_rounds);
         }
     } else {
-        if (!clearFileAttributes(path)) {
+        if (!clearFileAttributes(path, found ? std::optional<std::int32_t>(found->attributes) : std::nullopt)) {
             return false;
         }
         if (!wipeFileContent(entry)) {
@@ -57,12 +59,13 @@ bool WipeRun::wipeFile(SelectionEntry& entry)
     return wipeNameAndErase(path);
 }
 
-bool WipeRun::clearFileAttributes(const std::string& path)
+bool WipeRun::clearFileAttributes(const std::string& path, std::optional<std::int32_t> known)
 {
     for (;;) {
         // An unreadable attribute set counts as protective: the attempt to clear it then
-        // tells whether the file can be reached at all.
-        const Result<std::int32_t> attributes = readAttributes(path);
+        // tells whether the file can be reached at all. A retry reads them afresh.
+        Result<std::int32_t> attributes = known ? Result<std::int32_t>(*known) : readAttributes(path);
+        known.reset();
         if (attributes && (*attributes & kProtectiveAttributes) == 0) {
             return true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,8 @@ private:
     bool isSelected(const SelectionEntry& entry, WipeSelection selection) const;
     // false ends the run.
     bool wipeFile(SelectionEntry& entry);
-    bool clearFileAttributes(const std::string& path);
+    // known: the attributes just read with the look that told the file from a link.
+    bool clearFileAttributes(const std::string& path, std::optional<std::int32_t> known);
     // false: the file is left as it is (skipped), or the run ends when m_endedByBreak is set.
     bool wipeFileContent(SelectionEntry& entry);
     // Renames in every round, then deletes; false ends the run.

@@ -51,6 +51,19 @@ TEST_F(WipeContentTest, EveryRoundOverwritesTheWholeFileInBlocksAndTheLastRoundS
     EXPECT_TRUE(port.messages().empty());
 }
 
+TEST_F(WipeContentTest, AnEmptyFileIsOpenedButHasNoDataPass)
+{
+    const std::string path = test::writeFile(disk.file("empty"), "");
+    FaultGuard counting;
+    EXPECT_EQ(wipe(path, 0, 35).result, ContentResult::Done);
+    EXPECT_EQ(fileOperationCount(FileOperation::Open), 1u);
+    EXPECT_EQ(fileOperationCount(FileOperation::Seek) + fileOperationCount(FileOperation::Write), 0u);
+    // A file that grew since the list saw it empty is overwritten to its present size.
+    test::writeFile(path, test::pattern(100));
+    EXPECT_EQ(wipe(path, 0, 1).result, ContentResult::Done);
+    EXPECT_NE(test::readFile(path), test::pattern(100));
+}
+
 TEST_F(WipeContentTest, ByPathTakesThePresentSizeAndNeedsNoPort)
 {
     const std::string path = test::writeFile(disk.file("saved-keys.txt"), test::pattern(1000));
