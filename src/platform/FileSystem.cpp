@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 
 #include "platform/detail/SystemError.h"
@@ -97,18 +99,55 @@ std::error_code linkPath(const std::string& existing, const std::string& newName
     return ::link(existing.c_str(), newName.c_str()) == 0 ? std::error_code{} : lastSystemError();
 }
 
+namespace {
+
+// Random bytes are asked of the system a block at a time: names for many small files would
+// otherwise cost a system call each. Each thread has its own block, so nothing is shared.
+class RandomBytePool {
+public:
+    // Fills target, or returns false when the system gives no random bytes.
+    bool take(unsigned char* target, std::size_t count)
+    {
+        for (std::size_t done = 0; done < count;) {
+            if (m_next == m_filled && !refill())
+                return false;
+            const std::size_t step = std::min(count - done, m_filled - m_next);
+            std::memcpy(target + done, m_bytes.data() + m_next, step);
+            std::memset(m_bytes.data() + m_next, 0, step); // a byte handed out is not kept
+            m_next += step;
+            done += step;
+        }
+        return true;
+    }
+
+private:
+    bool refill()
+    {
+        for (;;) {
+            const ssize_t got = ::getrandom(m_bytes.data(), m_bytes.size(), 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            m_filled = static_cast<std::size_t>(got);
+            m_next = 0;
+            return true;
+        }
+    }
+
+    std::array<unsigned char, 4096> m_bytes{};
+    std::size_t m_filled = 0;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
 std::string randomHexDigits(std::size_t count)
 {
+    thread_local RandomBytePool pool;
     std::string bytes((count + 1) / 2, '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::getrandom(bytes.data() + done, bytes.size() - done, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return {};
-        done += static_cast<std::size_t>(got);
-    }
+    if (!pool.take(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()))
+        return {};
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {

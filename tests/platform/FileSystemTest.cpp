@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,19 @@ TEST(FileSystem, ListsSizesAboveFourGibibytes)
     ASSERT_EQ(listing->size(), 1u);
     EXPECT_EQ(listing->front().size, 6LL << 30);
     EXPECT_EQ(fileSize(path).value(), 6LL << 30);
+}
+
+// Digits come from a block of random bytes taken a piece at a time: every draw, across
+// refills of the block, is fresh and of the asked length.
+TEST(FileSystem, RandomHexDigitsAreFreshAtEveryDraw)
+{
+    std::set<std::string> seen;
+    for (int draw = 0; draw < 2000; ++draw) { // 16,000 bytes: several blocks
+        const std::string digits = randomHexDigits(draw % 2 == 0 ? 16 : 15);
+        ASSERT_EQ(digits.size(), draw % 2 == 0 ? 16U : 15U);
+        EXPECT_EQ(digits.find_first_not_of("0123456789abcdef"), std::string::npos) << digits;
+        EXPECT_TRUE(seen.insert(digits).second) << "drawn twice: " << digits;
+    }
 }
 
 TEST(FileSystem, RenameNeverReplacesAnExistingTarget)
