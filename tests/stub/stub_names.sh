@@ -69,4 +69,32 @@ grep -q "^\./arch1\.exe: the window cannot open (the display :87 does not answer
     || fail "the line does not say why: $(cat "$work/why.txt")"
 grep -q "working in the terminal" "$work/why.txt" || fail "the line does not say where it works"
 grep -q -- "--extract" "$work/help.txt" || fail "no terminal help after the fall-back"
-echo "renamed, linked, on the search path, --no-key and the silent display: all fine"
+# A display that answers (Qt draws offscreen): the window program runs from memory, not from a
+# file of its own, on the archive's real file; ending the archive's process ends its window.
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" ./arch1.exe < /dev/null > /dev/null 2> "$work/window.txt" &
+archive=$!
+window=""
+for _ in $(seq 1 200); do
+    window=$(pgrep -P "$archive" || true)
+    if [[ -n $window ]] && tr '\0' ' ' < "/proc/$window/cmdline" 2> /dev/null | grep -q " $work/arch1.exe"; then
+        break
+    fi
+    window=""
+    sleep 0.1
+done
+[[ -n $window ]] || fail "no window program started: $(cat "$work/window.txt")"
+readlink "/proc/$window/exe" | grep -q "^/memfd:" || fail "the window program does not run from memory"
+kill "$archive"
+status=0
+wait "$archive" || status=$?
+[[ $status -eq 143 ]] || fail "the archive ended with status $status before it was stopped: $(cat "$work/window.txt")"
+for _ in $(seq 1 100); do
+    kill -0 "$window" 2> /dev/null || break
+    sleep 0.1
+done
+if kill -0 "$window" 2> /dev/null; then
+    kill "$window"
+    fail "the window program outlived the archive's process"
+fi
+if grep -q "working in the terminal" "$work/window.txt"; then fail "it fell back: $(cat "$work/window.txt")"; fi
+echo "renamed, linked, on the search path, --no-key, the silent display and the window: all fine"
