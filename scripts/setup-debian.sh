@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format dpkg-dev
     fonts-dejavu-core xauth
+    # the stub tests look for the window program among the archive's child processes
+    procps
     # Printing: the print client's headers; for the printing test a print server with a PDF
     # queue, and the tools that read its PDFs back.
     libcups2-dev cups printer-driver-cups-pdf poppler-utils
