@@ -36,7 +36,7 @@ done
 # A root with nothing but the C library, where this machine lets a test make one.
 if [[ $(id -u) -ne 0 ]] || ! unshare --mount --fork true 2> /dev/null; then
     echo "SKIPPED the bare root: making one needs root and mount namespaces (unshare --mount)"
-    exit 0
+    exit 77
 fi
 root=$work/root
 loader=$(readelf -l "$terminal" | sed -n 's/.*interpreter: \(.*\)\]/\1/p')
