@@ -108,7 +108,7 @@ int usageError(std::ostream& err, const CommandLineProgram& program, const std::
 // The seal check of start-up, and the stub the program carries for self-decrypting archives.
 void checkOwnExecutable(ApplicationContext& app, const CommandLineProgram& program)
 {
-    app.setStub(CheckOwnExecutable(app.port(), program.sealExpected, SelfCheckScope::SealAndStub));
+    app.setStub(CheckOwnExecutable(app.port(), program.sealExpected));
 }
 
 std::optional<TerminalPolicy> policyFrom(const ParsedArgs& args, TerminalFacts terminal, std::string& error)

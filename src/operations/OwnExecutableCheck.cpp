@@ -1,11 +1,9 @@
 #include "operations/OwnExecutableCheck.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "interaction/Interaction.h"
 #include "operations/ProgramSeal.h"
-#include "operations/StubSeal.h"
 #include "platform/File.h"
 #include "platform/Paths.h"
 
@@ -22,21 +20,6 @@ bool readable(const std::string& executable)
     return !file.open(executable, OpenMode::Read) && !file.readFully(&byte, 1);
 }
 
-// The stub's own seal stands for the file: what a damaged stub means for the program.
-ProgramIntegrity stubIntegrity(const StubSource& stub)
-{
-    std::vector<std::uint8_t> bytes;
-    switch (LoadCheckedStub(stub, bytes)) {
-    case StubLoad::Intact:
-        return ProgramIntegrity::Intact;
-    case StubLoad::Unreadable:
-        return ProgramIntegrity::Unreadable;
-    case StubLoad::Damaged:
-        break;
-    }
-    return ProgramIntegrity::Damaged;
-}
-
 } // namespace
 
 std::string StubNotLocatedText(const std::string& executable)
@@ -46,8 +29,7 @@ std::string StubNotLocatedText(const std::string& executable)
            "created with this copy of the application";
 }
 
-std::optional<StubSource> CheckExecutable(Interaction& port, const std::string& executable, bool sealExpected,
-                                          SelfCheckScope scope)
+std::optional<StubSource> CheckExecutable(Interaction& port, const std::string& executable, bool sealExpected)
 {
     if (!sealExpected) {
         const std::optional<ProgramSeal> seal = ReadProgramSeal(executable);
@@ -63,14 +45,11 @@ std::optional<StubSource> CheckExecutable(Interaction& port, const std::string& 
         port.ShowMessageBox(StubNotLocatedText(executable), kButtonOk, MessageKind::Error);
         return std::nullopt;
     }
-    const StubSource stub = StubOf(executable, *seal);
-    ReportProgramIntegrity(port, executable,
-                           scope == SelfCheckScope::WholeFile ? CheckProgramIntegrity(executable, *seal)
-                                                              : stubIntegrity(stub));
-    return stub;
+    ReportProgramIntegrity(port, executable, CheckProgramIntegrity(executable, *seal));
+    return StubOf(executable, *seal);
 }
 
-std::optional<StubSource> CheckOwnExecutable(Interaction& port, bool sealExpected, SelfCheckScope scope)
+std::optional<StubSource> CheckOwnExecutable(Interaction& port, bool sealExpected)
 {
     const Result<std::string> self = ownExecutablePath();
     if (!self) {
@@ -78,7 +57,7 @@ std::optional<StubSource> CheckOwnExecutable(Interaction& port, bool sealExpecte
             ReportProgramIntegrity(port, "/proc/self/exe", ProgramIntegrity::Unreadable);
         return std::nullopt;
     }
-    return CheckExecutable(port, *self, sealExpected, scope);
+    return CheckExecutable(port, *self, sealExpected);
 }
 
 } // namespace zorv

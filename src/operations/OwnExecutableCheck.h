@@ -17,17 +17,10 @@ class Interaction;
 // missing, cut short, damaged or followed by appended bytes is then reported, with a second
 // message saying that the stub cannot be located. A program built without them (a sanitizer
 // build) checks nothing and carries no stub.
-//
-// scope: the desktop program checks the MAC of its whole file; the command-line tool, which
-// starts at every command, reads only the seal and the stub and checks the stub's own seal,
-// so that its start does not grow with its size while it still never offers a damaged stub.
-enum class SelfCheckScope { WholeFile, SealAndStub };
-std::optional<StubSource> CheckOwnExecutable(Interaction& port, bool sealExpected,
-                                             SelfCheckScope scope = SelfCheckScope::WholeFile);
+std::optional<StubSource> CheckOwnExecutable(Interaction& port, bool sealExpected);
 
 // The same for a named file (tests).
-std::optional<StubSource> CheckExecutable(Interaction& port, const std::string& executable, bool sealExpected,
-                                          SelfCheckScope scope = SelfCheckScope::WholeFile);
+std::optional<StubSource> CheckExecutable(Interaction& port, const std::string& executable, bool sealExpected);
 
 // The message after a self-check that could not locate the stub.
 std::string StubNotLocatedText(const std::string& executable);

@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -31,19 +30,13 @@ struct SealedProgram {
     std::int64_t stubOffset = 0;
 };
 
-// sealedStub: the stub carries its own seal, as a built one does.
-SealedProgram writeSealedProgram(const test::TemporaryFolder& folder, bool sealedStub = false)
+SealedProgram writeSealedProgram(const test::TemporaryFolder& folder)
 {
     Bytes bytes(5000);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
     SealedProgram program{folder.file("zorv-ds"), static_cast<std::int64_t>(bytes.size())};
-    Bytes stub(static_cast<std::size_t>(kStubLength), sealedStub ? 0 : 0x5a);
-    if (sealedStub) {
-        std::fill_n(stub.begin(), 1000, std::uint8_t{0x77});
-        EXPECT_TRUE(SealStub(stub));
-    }
-    bytes.insert(bytes.end(), stub.begin(), stub.end());
+    bytes.resize(bytes.size() + static_cast<std::size_t>(kStubLength), 0x5a);
     const Bytes seal = MakeProgramSeal(bytes, program.stubOffset);
     bytes.insert(bytes.end(), seal.begin(), seal.end());
     std::ofstream(program.path, std::ios::binary)
@@ -161,29 +154,6 @@ TEST(OwnExecutableCheck, AnIntactProgramIsQuietAndADamagedOneStillLocatesItsStub
     EXPECT_TRUE(CheckExecutable(damaged, program.path, true).has_value());
     ASSERT_EQ(damaged.messages().size(), 1u);
     EXPECT_TRUE(damaged.messages()[0].text.starts_with("MAC: Error - This copy of the application"));
-}
-
-// The command-line tool's check reads the seal and the stub only: damage to the program's own
-// bytes goes unseen there, a damaged stub is reported and still located (its own seal then
-// refuses the copy).
-TEST(OwnExecutableCheck, TheSealAndStubCheckSeesTheStubOnly)
-{
-    const std::vector<std::pair<std::int64_t, std::size_t>> cases = {
-        {-1, 0}, {10, 0}, {4999, 0}, {5000, 1}, {5000 + kStubLength - 30, 1}};
-    test::TemporaryFolder folder;
-    for (const auto& [at, messages] : cases) {
-        const SealedProgram program = writeSealedProgram(folder, true);
-        if (at >= 0)
-            flipByte(program.path, at);
-        ScriptedInteraction port;
-        const std::optional<StubSource> stub = CheckExecutable(port, program.path, true, SelfCheckScope::SealAndStub);
-        ASSERT_TRUE(stub.has_value()) << "byte " << at;
-        EXPECT_EQ(stub->offset, program.stubOffset);
-        ASSERT_EQ(port.messages().size(), messages) << "byte " << at;
-        if (messages > 0) {
-            EXPECT_TRUE(port.messages()[0].text.starts_with("MAC: Error - This copy of the application"));
-        }
-    }
 }
 
 TEST(OwnExecutableCheck, AnUnreadableProgramGivesTheNoAccessMessage)

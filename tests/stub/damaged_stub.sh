@@ -36,12 +36,12 @@ for at in 24 64 300 700000; do
         "$work/err.txt" || fail "the refusal does not say why: $(cat "$work/err.txt")"
 done
 # The program's own part is damaged (its last byte, in the section table that running does not
-# read) but the stub is whole: the tool's start-up check reads only its seal and its stub (the
-# desktop program's reads the whole file), so it goes on quietly and the stub is copied.
+# read) but the stub is whole: the self-check reports it, and the stub is copied.
 damaged_copy $((offset - 1))
 env -u ZORV_STUB "$work/zorv-cli" create -q --no-key "$work/x.exe" "$work/src" 2> "$work/err.txt" \
     || fail "a whole stub was refused: $(cat "$work/err.txt")"
-[[ ! -s "$work/err.txt" ]] || fail "a whole stub gave messages: $(cat "$work/err.txt")"
+grep -q "MAC: Error - This copy of the application $work/zorv-cli was corrupted" "$work/err.txt" \
+    || fail "the self-check said nothing: $(cat "$work/err.txt")"
 "$work/x.exe" --list --no-key > /dev/null || fail "the archive made with the whole stub does not open"
 
 # Bytes appended after the seal: the stub cannot be located, and the tool says so.
