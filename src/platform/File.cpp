@@ -101,6 +101,11 @@ void File::closeQuietly()
 
 std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy links, NewFileAccess access)
 {
+    return openIn(AT_FDCWD, path, mode, links, access);
+}
+
+std::error_code File::openIn(int folder, const std::string& path, OpenMode mode, LinkPolicy links, NewFileAccess access)
+{
     closeQuietly();
     m_path.clear();
     if (auto fault = plannedFault(FileOperation::Open)) {
@@ -119,7 +124,7 @@ std::error_code File::open(const std::string& path, OpenMode mode, LinkPolicy li
     }
     int descriptor;
     do {
-        descriptor = ::open(path.c_str(), flags, ownerOnly ? 0600 : 0666);
+        descriptor = ::openat(folder, path.c_str(), flags, ownerOnly ? 0600 : 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         return lastSystemError();

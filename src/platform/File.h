@@ -41,6 +41,10 @@ public:
     // permissions of a file that the open creates (CreateTruncate, Append).
     std::error_code open(const std::string& path, OpenMode mode, LinkPolicy links = LinkPolicy::Follow,
                          NewFileAccess access = NewFileAccess::Umask);
+    // The same for a name relative to an open folder (FolderPlace::descriptor(); AT_FDCWD
+    // takes it from the working folder): path() then gives that name.
+    std::error_code openIn(int folder, const std::string& name, OpenMode mode, LinkPolicy links = LinkPolicy::Follow,
+                           NewFileAccess access = NewFileAccess::Umask);
     bool isOpen() const { return m_descriptor >= 0; }
     const std::string& path() const { return m_path; }
 

@@ -65,11 +65,16 @@ Result<std::int32_t> readAttributes(const std::string& path)
 
 Result<PathAttributes> readPathAttributes(const std::string& path)
 {
+    return readPathAttributesIn(AT_FDCWD, path);
+}
+
+Result<PathAttributes> readPathAttributesIn(int folder, const std::string& path)
+{
     if (auto fault = plannedFault(FileOperation::Query)) {
         return fault;
     }
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
+    if (::fstatat(folder, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return lastSystemError();
     }
     if (S_ISLNK(status.st_mode)) {

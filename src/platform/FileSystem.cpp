@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/SecureWipe.h"
 #include "platform/detail/SystemError.h"
 
 namespace zorv {
@@ -65,10 +66,15 @@ std::error_code makeOneFolder(const std::string& path, mode_t mode)
 
 std::error_code renamePath(const std::string& from, const std::string& to)
 {
+    return renamePathIn(AT_FDCWD, from, to);
+}
+
+std::error_code renamePathIn(int folder, const std::string& from, const std::string& to)
+{
     if (auto fault = plannedFault(FileOperation::Rename)) {
         return fault;
     }
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) {
         return {};
     }
     if (errno != EINVAL && errno != ENOSYS) {
@@ -77,10 +83,10 @@ std::error_code renamePath(const std::string& from, const std::string& to)
     // File systems that cannot refuse to replace on their own (some network ones):
     // check first, accepting the small window between the check and the rename.
     struct stat status {};
-    if (::lstat(to.c_str(), &status) == 0) {
+    if (::fstatat(folder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         return errorFromErrno(EEXIST);
     }
-    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : lastSystemError();
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? std::error_code{} : lastSystemError();
 }
 
 std::error_code replacePath(const std::string& from, const std::string& to)
@@ -159,10 +165,52 @@ std::string randomHexDigits(std::size_t count)
 
 std::error_code deleteFile(const std::string& path)
 {
+    return deleteFileIn(AT_FDCWD, path);
+}
+
+std::error_code deleteFileIn(int folder, const std::string& name)
+{
     if (auto fault = plannedFault(FileOperation::Delete)) {
         return fault;
     }
-    return ::unlink(path.c_str()) == 0 ? std::error_code{} : lastSystemError();
+    return ::unlinkat(folder, name.c_str(), 0) == 0 ? std::error_code{} : lastSystemError();
+}
+
+static_assert(FolderPlace::kWorkingFolder == AT_FDCWD);
+
+FolderPlace::~FolderPlace()
+{
+    close();
+    WipeString(m_name);
+}
+
+void FolderPlace::close()
+{
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+    }
+    m_descriptor = AT_FDCWD;
+    WipeString(m_folder);
+}
+
+void FolderPlace::enter(std::string_view folder)
+{
+    if (folder == m_folder && !m_folder.empty()) {
+        return;
+    }
+    close();
+    m_folder.assign(folder);
+    // A folder that cannot be opened still lets its files be reached by their whole paths.
+    const int descriptor = ::open(m_folder.empty() ? "." : m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        m_descriptor = descriptor;
+    }
+}
+
+const std::string& FolderPlace::name(std::string_view name)
+{
+    m_name.assign(prefix()).append(name);
+    return m_name;
 }
 
 std::error_code createFolders(const std::string& path, NewFileAccess access)

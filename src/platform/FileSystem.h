@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct FolderEntry {
 // never replaced: the call fails with EEXIST, so that a random new name cannot destroy
 // another file.
 std::error_code renamePath(const std::string& from, const std::string& to);
+// The same for two names relative to one open folder (AT_FDCWD: the working folder).
+std::error_code renamePathIn(int folder, const std::string& from, const std::string& to);
 
 // Renames a file or link, replacing what stands at the target in the same step: at every
 // moment the target names either the old or the new file. Counts as a rename for faults.
@@ -53,6 +56,39 @@ std::string randomHexDigits(std::size_t count);
 
 // Deletes a file or a link (not its target); folders are refused (EISDIR).
 std::error_code deleteFile(const std::string& path);
+// The same for a name relative to an open folder (AT_FDCWD: the working folder).
+std::error_code deleteFileIn(int folder, const std::string& name);
+
+// A folder whose files are worked on one after another by their names: it is opened once,
+// so that each file is reached without its whole path being looked up again, and the place
+// the folder's path led to cannot change from one file to the next. Where the folder cannot
+// be opened the names are given with the folder's path in front, from the working folder.
+class FolderPlace {
+public:
+    static constexpr int kWorkingFolder = -100; // AT_FDCWD, without the system's header here
+
+    FolderPlace() = default;
+    ~FolderPlace();
+    FolderPlace(const FolderPlace&) = delete;
+    FolderPlace& operator=(const FolderPlace&) = delete;
+
+    // Works in folder (ending with '/') from now on; the same folder stays open.
+    void enter(std::string_view folder);
+    // For the *In calls: the open folder, or AT_FDCWD.
+    int descriptor() const { return m_descriptor; }
+    // What names a file of the folder in the *In calls: the name alone when the folder is
+    // open, else the folder's path and the name. Valid until the next call.
+    const std::string& name(std::string_view name);
+    // What stands before a name in the *In calls: "" when the folder is open, else its path.
+    std::string_view prefix() const { return m_descriptor >= 0 ? std::string_view() : std::string_view(m_folder); }
+
+private:
+    void close();
+
+    std::string m_folder;
+    std::string m_name;
+    int m_descriptor = kWorkingFolder;
+};
 
 // Creates a folder together with every missing parent; an existing folder is success,
 // anything else standing in the way is ENOTDIR (or EEXIST). Every folder made gets the

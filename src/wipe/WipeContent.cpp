@@ -6,6 +6,7 @@
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "wipe/WipeMessages.h"
 
 namespace zorv {
@@ -68,8 +69,14 @@ ContentOutcome closeAfter(File& file, ContentOutcome outcome)
 ContentOutcome WipeFileContent(ZorvCipher& cipher, Interaction& port, std::span<std::uint8_t> buffer,
                                const std::string& path, std::int64_t recordedSize, unsigned rounds)
 {
+    return WipeFileContentIn(cipher, port, buffer, FolderPlace::kWorkingFolder, path, recordedSize, rounds);
+}
+
+ContentOutcome WipeFileContentIn(ZorvCipher& cipher, Interaction& port, std::span<std::uint8_t> buffer, int folder,
+                                 const std::string& name, std::int64_t recordedSize, unsigned rounds)
+{
     File file;
-    if (file.open(path, OpenMode::WriteThrough, LinkPolicy::DoNotFollow)) {
+    if (file.openIn(folder, name, OpenMode::WriteThrough, LinkPolicy::DoNotFollow)) {
         return {ContentResult::CannotOpen, false};
     }
     // A file that grew after it was put on the list would otherwise keep its tail

@@ -33,6 +33,9 @@ struct ContentOutcome {
 // kWipeBlockSize bytes of it are used); the caller zeroes it.
 ContentOutcome WipeFileContent(ZorvCipher& cipher, Interaction& port, std::span<std::uint8_t> buffer,
                                const std::string& path, std::int64_t recordedSize, unsigned rounds);
+// The same for a name relative to an open folder (FolderPlace).
+ContentOutcome WipeFileContentIn(ZorvCipher& cipher, Interaction& port, std::span<std::uint8_t> buffer, int folder,
+                                 const std::string& name, std::int64_t recordedSize, unsigned rounds);
 
 // The same for a file that is not on the list: its present size, no progress and no
 // question. The work buffer is its own and is zeroed before the call returns.

@@ -40,8 +40,10 @@ bool WipeRun::wipeFile(SelectionEntry& entry)
     const std::string& path = m_currentPath;
     m_port.ProgressDetail(path);
 
-    // One look at the path tells a link from a file and gives the file's attributes.
-    const Result<PathAttributes> found = readPathAttributes(path);
+    // The file is reached by its name in its folder; one look tells a link from a file and
+    // gives the file's attributes.
+    m_place.enter(EnclosingFolderOf(path));
+    const Result<PathAttributes> found = readPathAttributesIn(m_place.descriptor(), m_place.name(NameOf(path)));
     if (found && found->link) {
         // The link is the user's item, what it points to is not: nothing is written through it.
         if (entry.size() > 0) {
@@ -87,7 +89,8 @@ bool WipeRun::wipeFileContent(SelectionEntry& entry)
 {
     const std::string& path = m_currentPath;
     for (;;) {
-        const ContentOutcome outcome = WipeFileContent(m_cipher, m_port, m_buffer, path, entry.size(), m_rounds);
+        const ContentOutcome outcome = WipeFileContentIn(m_cipher, m_port, m_buffer, m_place.descriptor(),
+                                                         m_place.name(NameOf(path)), entry.size(), m_rounds);
         if (outcome.aborted) {
             m_flags |= kWipeAborted;
             return false;
@@ -108,11 +111,12 @@ bool WipeRun::wipeNameAndErase(const std::string& path)
 {
     std::string folder(EnclosingFolderOf(path));
     std::string name(NameOf(path));
+    m_place.enter(folder); // the same folder as the content's, or one of its own for a link alone
     bool ok = true;
     bool renaming = true;
     for (unsigned round = 0; round < m_rounds && renaming && ok; ++round) {
         for (;;) {
-            if (WipeNameRound(m_cipher, folder, name)) {
+            if (WipeNameRound(m_cipher, m_place, name)) {
                 break;
             }
             const Step step = askAboutFailure(FileNameFailureText(path, folder + name), m_silenced.fileName);
@@ -124,7 +128,7 @@ bool WipeRun::wipeNameAndErase(const std::string& path)
             break;
         }
     }
-    while (ok && deleteFile(folder + name)) {
+    while (ok && deleteFileIn(m_place.descriptor(), m_place.name(name))) {
         const Step step = askAboutFailure(FileEraseFailureText(path, folder + name), m_silenced.fileErase);
         if (step == Step::GoOn) {
             break;

@@ -4,6 +4,7 @@
 
 namespace zorv {
 
+class FolderPlace;
 class ZorvCipher;
 
 // How many random names one round tries before it gives up.
@@ -15,5 +16,7 @@ inline constexpr int kRenameAttempts = 100;
 // name and the result is true; otherwise nothing changed. folder ends with '/'. A symbolic
 // link is renamed itself, never what it points to.
 bool WipeNameRound(ZorvCipher& cipher, const std::string& folder, std::string& currentName);
+// The same in a folder opened as place (its descriptor and the prefix before names).
+bool WipeNameRound(ZorvCipher& cipher, const FolderPlace& place, std::string& currentName);
 
 } // namespace zorv

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
+
 namespace zorv {
 
 class EntryList;
@@ -111,6 +113,8 @@ private:
     int m_flags = 0;
     bool m_endedByBreak = false;
     std::string m_currentPath;
+    // The folder of the file being wiped, open while its files follow one another.
+    FolderPlace m_place;
 };
 
 } // namespace zorv
