@@ -124,8 +124,8 @@ ExtractionOutcome Extraction::Decrypt(const EntryList& entries, const Extraction
     }
     m_readAhead.end();
 
-    // Files written into a recreated folder change its time, so the stored times are set
-    // once more when nothing more is written into them.
+    // Files written into a recreated folder would change its time: the stored times are set
+    // now that nothing more is written into them, innermost first.
     restoreFolderTimes();
     finish(true, total);
     return m_outcome;
@@ -226,8 +226,9 @@ Extraction::Flow Extraction::recreateFolder(const SelectionEntry& entry, const E
     if (!created || !good)
         return Flow::Next;
 
-    // The time of a folder can fail to be set without harm to its content: no question.
-    if (dosDateTime != kNoDosDateTime && !setDosDateTime(target.path, dosDateTime))
+    // The stored time is set once, when nothing more is written into the folder (files made in
+    // it would change it); it can fail to be set without harm to the content: no question.
+    if (dosDateTime != kNoDosDateTime)
         m_createdFolderTimes.emplace_back(target.path, dosDateTime);
     if (attributes == -1)
         return Flow::Next;
