@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     g++ make cmake ninja-build pkg-config git ca-certificates
     qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libdeflate-dev
+    # lupdate and lrelease: the windows' translation template, and the pseudo-translation test
+    qt6-l10n-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format dpkg-dev
     fonts-dejavu-core xauth

@@ -17,6 +17,7 @@
 #include "ui/shell/StartFiles.h"
 #include "ui/shell/StartUp.h"
 #include "ui/shell/TerminationSignals.h"
+#include "ui/shell/Translations.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         return status;
     }
     QApplication application(argc, argv);
+    zorv::installTranslations(application, QLocale::system(), zorv::programTranslationFolders());
     const zorv::StartArguments arguments = zorv::ParseStartArguments(WordsAfterProgramName(argc, argv));
 
     zorv::QtInteraction port;
@@ -49,7 +51,8 @@ int main(int argc, char* argv[])
     try {
         context = std::make_unique<zorv::ApplicationContext>(port);
     } catch (const std::bad_alloc&) {
-        port.ShowMessageBox(zorv::kStartUpOutOfMemory, zorv::kButtonOk, zorv::MessageKind::Error);
+        port.ShowMessageBox(zorv::shownString(zorv::kShellContext, zorv::kStartUpOutOfMemory), zorv::kButtonOk,
+                            zorv::MessageKind::Error);
         return EXIT_FAILURE;
     }
     zorv::StartUp startUp(application, *context);

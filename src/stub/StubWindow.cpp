@@ -17,9 +17,9 @@
 #include "ui/main/MainWindow.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/ControlHelp.h"
-#include "ui/shell/MakerAddress.h"
 #include "ui/shell/ShellTexts.h"
 #include "ui/shell/TerminationSignals.h"
+#include "ui/shell/Translations.h"
 
 namespace zorv::stub {
 
@@ -61,8 +61,7 @@ StubWindows::~StubWindows() = default;
 bool StubWindows::start()
 {
     m_mainWindow = std::make_unique<MainWindow>(m_context);
-    m_mainWindow->setWindowTitle(QStringLiteral(" ZORV Data Security [") + QString::fromLatin1(kMakerWebAddress) +
-                                 QStringLiteral("]"));
+    m_mainWindow->setWindowTitle(mainWindowTitle());
     m_mainWindow->setDecryptionOnly();
     m_aboutWindow = new AboutWindow(m_context, m_mainWindow.get());
     const std::string startFolderFile = StartFolderFilePath();
@@ -75,7 +74,7 @@ bool StubWindows::start()
     const bool reserved = m_context.buffers().a() != nullptr &&
                           std::unique_ptr<char[]>(new (std::nothrow) char[kProbeCharacters]) != nullptr;
     if (!reserved) {
-        m_context.port().ShowMessageBox(kStartUpOutOfMemory, kButtonOk, MessageKind::Error);
+        m_context.port().ShowMessageBox(shownString(kShellContext, kStartUpOutOfMemory), kButtonOk, MessageKind::Error);
         return false;
     }
     LoadDefaultFolder(m_context, startFolderFile);
@@ -94,12 +93,14 @@ int RunStubWindow(int& argc, char** argv, const std::string& archivePath, const 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorv-ds"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorv-ds"));
+    // Where the desktop program is installed, its translations speak for the archive too.
+    installTranslations(application, QLocale::system(), programTranslationFolders());
     QtInteraction port;
     std::unique_ptr<ApplicationContext> context;
     try {
         context = std::make_unique<ApplicationContext>(port);
     } catch (const std::bad_alloc&) {
-        port.ShowMessageBox(kStartUpOutOfMemory, kButtonOk, MessageKind::Error);
+        port.ShowMessageBox(shownString(kShellContext, kStartUpOutOfMemory), kButtonOk, MessageKind::Error);
         return EXIT_FAILURE;
     }
     const TerminationSignals terminationSignals(

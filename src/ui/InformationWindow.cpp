@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,8 +19,8 @@ namespace zorv {
 
 namespace {
 
-const char* const kCaption = " Information";
-const char* const kCloseCaption = "Close [Esc]";
+const char* const kCaption = QT_TRANSLATE_NOOP("InformationWindow", " Information");
+const char* const kCloseCaption = QT_TRANSLATE_NOOP("InformationWindow", "Close [Esc]");
 
 bool isClosingKey(const QKeyEvent* event)
 {
@@ -39,20 +40,20 @@ bool isClosingKey(const QKeyEvent* event)
 InformationWindow::InformationWindow(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QCoreApplication::translate("InformationWindow", kCaption));
     setMouseTracking(true);
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setReadOnly(true);
     m_memo->viewport()->setMouseTracking(true);
 
-    m_autoCloseBox = new QCheckBox(QStringLiteral("Auto close"), this);
+    m_autoCloseBox = new QCheckBox(QCoreApplication::translate("InformationWindow", "Auto close"), this);
     m_autoCloseBox->setMouseTracking(true);
 
-    m_closeButton = new QPushButton(QString::fromLatin1(kCloseCaption), this);
+    m_closeButton = new QPushButton(QCoreApplication::translate("InformationWindow", kCloseCaption), this);
     m_closeButton->setAutoDefault(true);
     m_closeButton->setDefault(true);
-    m_autoClosePanel = new QLabel(QString::fromLatin1(kCloseCaption), this);
+    m_autoClosePanel = new QLabel(QCoreApplication::translate("InformationWindow", kCloseCaption), this);
     m_autoClosePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_autoClosePanel->setAlignment(Qt::AlignCenter);
     m_autoClosePanel->setMouseTracking(true);

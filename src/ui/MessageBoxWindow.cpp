@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,19 @@ constexpr int kButtonGap = 8;
 constexpr int kGapAboveButtons = 36;
 constexpr int kGapBelowButtons = 10;
 constexpr double kWidthShareOfWorkArea = 0.7;
+
+// The engine names the buttons and the kinds of message in English; marked here, they reach
+// the translators, and the window shows them translated.
+[[maybe_unused]] constexpr const char* kEngineWords[] = {
+    QT_TRANSLATE_NOOP("MessageBoxWindow", "OK"),         QT_TRANSLATE_NOOP("MessageBoxWindow", "Yes"),
+    QT_TRANSLATE_NOOP("MessageBoxWindow", "No"),         QT_TRANSLATE_NOOP("MessageBoxWindow", "Cancel"),
+    QT_TRANSLATE_NOOP("MessageBoxWindow", "Help"),       QT_TRANSLATE_NOOP("MessageBoxWindow", "Retry"),
+    QT_TRANSLATE_NOOP("MessageBoxWindow", "Yes to All"), QT_TRANSLATE_NOOP("MessageBoxWindow", "No to All"),
+    QT_TRANSLATE_NOOP("MessageBoxWindow", "Break"),      QT_TRANSLATE_NOOP("MessageBoxWindow", "Continue"),
+    QT_TRANSLATE_NOOP("MessageBoxWindow", "Ignore"),     QT_TRANSLATE_NOOP("MessageBoxWindow", "Error"),
+    QT_TRANSLATE_NOOP("MessageBoxWindow", "Caution"),    QT_TRANSLATE_NOOP("MessageBoxWindow", "Information"),
+    QT_TRANSLATE_NOOP("MessageBoxWindow", "Question"),
+};
 
 int allButtonBits()
 {
@@ -63,7 +77,7 @@ MessageBoxWindow::MessageBoxWindow(QWidget* parent) : QDialog(parent)
     m_text->move(kMargin + m_iconSize + kIconGap, kMargin);
     for (std::size_t i = 0; i < kButtonDisplayOrder.size(); ++i) {
         const Button bit = kButtonDisplayOrder[i];
-        auto* button = new QPushButton(QString::fromLatin1(ButtonCaption(bit)), this);
+        auto* button = new QPushButton(QCoreApplication::translate("MessageBoxWindow", ButtonCaption(bit)), this);
         button->setAutoDefault(true);
         button->hide();
         connect(button, &QPushButton::clicked, this, [this, bit] { answer(bit); });
@@ -77,7 +91,7 @@ int MessageBoxWindow::ask(const QString& text, int buttons, MessageKind kind)
     m_offered = buttons & allButtonBits();
     if (m_offered == 0)
         m_offered = kButtonOk;
-    setWindowTitle(QString::fromLatin1(MessageKindTitle(kind)));
+    setWindowTitle(QCoreApplication::translate("MessageBoxWindow", MessageKindTitle(kind)));
     m_icon->setPixmap(style()->standardIcon(iconOf(kind), nullptr, this).pixmap(m_iconSize, m_iconSize));
     showButtons();
     m_pendingText = text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ namespace zorv {
 
 ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Progress"));
+    setWindowTitle(QCoreApplication::translate("ProgressWindow", "Progress"));
 
     m_headline = new QLabel(this);
     m_headline->setTextFormat(Qt::PlainText);
@@ -27,7 +28,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent)
     m_bar->setRange(0, kBarSteps);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel [Esc]"), this);
+    m_cancelButton = new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel [Esc]"), this);
     m_cancelButton->setAutoDefault(true);
     m_cancelButton->setDefault(true);
 

@@ -1,11 +1,13 @@
 #include "ui/archive/ArchiveInformationWindow.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "archive/ArchiveInformation.h"
@@ -20,12 +22,56 @@ namespace zorv {
 
 namespace {
 
-const char* const kLaidOutCaption = " Information about the open archive";
-const char* const kLaidOutNameLabel = "File of the open archive:";
-const char* const kLaidOutVolumesLabel = "Remaining files of the open archive:";
-const char* const kCloseCaption = "Close [Esc]";
-const char* const kCloseHint = "Esc";
-const char* const kCloseHelp = "Closes the window with information about the archive.";
+const char* const kLaidOutCaption =
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", " Information about the open archive");
+const char* const kLaidOutNameLabel = QT_TRANSLATE_NOOP("ArchiveInformationWindow", "File of the open archive:");
+const char* const kLaidOutVolumesLabel =
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Remaining files of the open archive:");
+const char* const kCloseCaption = QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Close [Esc]");
+const char* const kCloseHint = QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Esc");
+const char* const kCloseHelp =
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Closes the window with information about the archive.");
+
+// The archive's description comes from the engine in English, the same words the command-line
+// tool prints. Its fixed words are marked here for the translators; the window shows them
+// translated, and names, sizes and the comment as they are.
+[[maybe_unused]] constexpr const char* kEngineWords[] = {
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", " Information about created archive"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", " Information about open archive"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "File of created archive:"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "File of open archive:"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Archive type (standard / self-decrypting):"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Self-decrypting"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Standard"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Number of files in the archive:"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Remaining files of the archive:"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Total size of the archive:"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Maximum size of single file of the archive:"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "No Limit"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Compression:"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "YES"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "NO"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "Comment:"),
+    QT_TRANSLATE_NOOP("ArchiveInformationWindow", "CAUTION - THIS ARCHIVE IS ABOUT TO BE DELETED !"),
+};
+
+// A fixed word of the engine's description, translated; any other text is data and stays.
+QString engineWords(const std::string& text)
+{
+    return QCoreApplication::translate("ArchiveInformationWindow", text.c_str());
+}
+
+// The label of the remaining volumes names their count: "... (*1... *N):".
+QString volumesLabelText(const std::string& text)
+{
+    static const QRegularExpression counted(
+        QStringLiteral("^Remaining files of the archive \\(\\*1\\.\\.\\. \\*(\\d+)\\):$"));
+    const QRegularExpressionMatch match = counted.match(QString::fromStdString(text));
+    if (!match.hasMatch())
+        return engineWords(text);
+    return QCoreApplication::translate("ArchiveInformationWindow", "Remaining files of the archive (*1... *%1):")
+        .arg(match.captured(1));
+}
 
 QString fromBytes(const std::string& text)
 {
@@ -53,26 +99,27 @@ QPlainTextEdit* readOnlyText(QWidget* parent)
 ArchiveInformationWindow::ArchiveInformationWindow(Interaction& port, QWidget* parent) : QDialog(parent), m_port(port)
 {
     setModal(true);
-    setWindowTitle(QString::fromLatin1(kLaidOutCaption));
+    setWindowTitle(QCoreApplication::translate("ArchiveInformationWindow", kLaidOutCaption));
     buildLayout();
     pressOnlyFocusedButtonOnEnter(*this);
-    setControlHelp(
-        *m_closeButton, m_port,
-        {QString::fromLatin1(kCloseCaption), QString::fromLatin1(kCloseHint), QString::fromLatin1(kCloseHelp)});
+    setControlHelp(*m_closeButton, m_port,
+                   {QCoreApplication::translate("ArchiveInformationWindow", kCloseCaption),
+                    QCoreApplication::translate("ArchiveInformationWindow", kCloseHint),
+                    QCoreApplication::translate("ArchiveInformationWindow", kCloseHelp)});
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ArchiveInformationWindow::buildLayout()
 {
     const ArchiveInformation labels;
-    const auto label = [this](const std::string& text) { return new QLabel(fromBytes(text), this); };
-    m_nameLabel = new QLabel(QString::fromLatin1(kLaidOutNameLabel), this);
+    const auto label = [this](const std::string& text) { return new QLabel(engineWords(text), this); };
+    m_nameLabel = new QLabel(QCoreApplication::translate("ArchiveInformationWindow", kLaidOutNameLabel), this);
     m_nameField = readOnlyField(this);
     m_typeLabel = label(labels.typeLabel);
     m_typeField = readOnlyField(this);
     m_countLabel = label(labels.countLabel);
     m_countField = readOnlyField(this);
-    m_volumesLabel = new QLabel(QString::fromLatin1(kLaidOutVolumesLabel), this);
+    m_volumesLabel = new QLabel(QCoreApplication::translate("ArchiveInformationWindow", kLaidOutVolumesLabel), this);
     m_volumesList = readOnlyText(this);
     m_totalSizeLabel = label(labels.totalSizeLabel);
     m_totalSizeField = readOnlyField(this);
@@ -106,14 +153,14 @@ void ArchiveInformationWindow::buildLayout()
         field->setAccessibleName(text->text());
     }
 
-    m_warningLine = new QLabel(QString::fromLatin1(kDeletionWarning), this);
+    m_warningLine = new QLabel(engineWords(kDeletionWarning), this);
     QFont bold = m_warningLine->font();
     bold.setBold(true);
     m_warningLine->setFont(bold);
     m_warningLine->setStyleSheet(QStringLiteral("color: red"));
     m_warningLine->hide();
 
-    m_closeButton = new QPushButton(QString::fromLatin1(kCloseCaption), this);
+    m_closeButton = new QPushButton(QCoreApplication::translate("ArchiveInformationWindow", kCloseCaption), this);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(m_warningLine);
     buttonRow->addStretch();
@@ -129,12 +176,12 @@ void ArchiveInformationWindow::buildLayout()
 
 void ArchiveInformationWindow::fill(const ArchiveInformation& information)
 {
-    setWindowTitle(fromBytes(information.caption));
-    m_nameLabel->setText(fromBytes(information.nameLabel));
+    setWindowTitle(engineWords(information.caption));
+    m_nameLabel->setText(engineWords(information.nameLabel));
     m_nameField->setText(fromBytes(information.name));
-    m_typeField->setText(fromBytes(information.type));
+    m_typeField->setText(engineWords(information.type));
     m_countField->setText(fromBytes(information.count));
-    m_volumesLabel->setText(fromBytes(information.volumesLabel));
+    m_volumesLabel->setText(volumesLabelText(information.volumesLabel));
     QStringList volumes;
     for (const std::string& volume : information.volumes)
         volumes << fromBytes(volume);
@@ -142,8 +189,8 @@ void ArchiveInformationWindow::fill(const ArchiveInformation& information)
     m_volumesLabel->setEnabled(information.volumesEnabled);
     m_volumesList->setEnabled(information.volumesEnabled);
     m_totalSizeField->setText(fromBytes(information.totalSize));
-    m_maximumSizeField->setText(fromBytes(information.maximumSize));
-    m_compressionField->setText(fromBytes(information.compression));
+    m_maximumSizeField->setText(engineWords(information.maximumSize));
+    m_compressionField->setText(engineWords(information.compression));
     m_commentField->setPlainText(fromBytes(information.comment));
     for (const auto& [label, field] : std::initializer_list<std::pair<QLabel*, QWidget*>>{
              {m_nameLabel, m_nameField}, {m_volumesLabel, m_volumesList}})

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,21 +23,23 @@ namespace zorv {
 
 namespace {
 
-const char* const kCaption = " Choose location for decrypted files";
-const char* const kOriginalCaption = "Decrypt to original location";
-const char* const kChosenCaption = "Decrypt to chosen location:";
-const char* const kVerifyCaption = "Check whether files decrypt correctly";
-const char* const kUmaskCaption = "Give decrypted files the permissions of the umask [Cu]";
-const char* const kChooseCaption = "Choose location [Ins]";
-const char* const kClearCaption = "Clear [S Esc]";
-const char* const kAcceptCaption = "OK [C Ent]";
-const char* const kCancelCaption = "Cancel [Esc]";
-const char* const kPickerTitle = "Choose location for decrypted files...";
-const char* const kNoLocationMessage = "Choose location for decrypted files - use \"Choose location\" button";
+const char* const kCaption = QT_TRANSLATE_NOOP("DecryptLocationWindow", " Choose location for decrypted files");
+const char* const kOriginalCaption = QT_TRANSLATE_NOOP("DecryptLocationWindow", "Decrypt to original location");
+const char* const kChosenCaption = QT_TRANSLATE_NOOP("DecryptLocationWindow", "Decrypt to chosen location:");
+const char* const kVerifyCaption = QT_TRANSLATE_NOOP("DecryptLocationWindow", "Check whether files decrypt correctly");
+const char* const kUmaskCaption =
+    QT_TRANSLATE_NOOP("DecryptLocationWindow", "Give decrypted files the permissions of the umask [Cu]");
+const char* const kChooseCaption = QT_TRANSLATE_NOOP("DecryptLocationWindow", "Choose location [Ins]");
+const char* const kClearCaption = QT_TRANSLATE_NOOP("DecryptLocationWindow", "Clear [S Esc]");
+const char* const kAcceptCaption = QT_TRANSLATE_NOOP("DecryptLocationWindow", "OK [C Ent]");
+const char* const kCancelCaption = QT_TRANSLATE_NOOP("DecryptLocationWindow", "Cancel [Esc]");
+const char* const kPickerTitle = QT_TRANSLATE_NOOP("DecryptLocationWindow", "Choose location for decrypted files...");
+const char* const kNoLocationMessage =
+    QT_TRANSLATE_NOOP("DecryptLocationWindow", "Choose location for decrypted files - use \"Choose location\" button");
 
 QString latin(const char* text)
 {
-    return QString::fromLatin1(text);
+    return QCoreApplication::translate("DecryptLocationWindow", text);
 }
 
 Qt::KeyboardModifiers withoutKeypad(const QKeyEvent* event)
@@ -104,40 +107,55 @@ void DecryptLocationWindow::buildLayout()
 
 void DecryptLocationWindow::describeControls()
 {
-    setControlHelp(*m_originalChoice, m_port,
-                   {latin(kOriginalCaption), QString(),
-                    QStringLiteral("Decrypted folders and files are written where they were when the archive was "
-                                   "created.")});
-    setControlHelp(*m_chosenChoice, m_port,
-                   {latin(kChosenCaption), QString(),
-                    QStringLiteral("Decrypted folders and files are written below the folder given in the field; "
-                                   "each folder or file chosen at encryption keeps its name and everything inside it "
-                                   "keeps its structure. A folder that does not exist yet is created.")});
-    setControlHelp(*m_folderField, m_port,
-                   {latin(kChosenCaption), QString(),
-                    QStringLiteral("The folder the decrypted files go to. Type its full path, or use \"Choose "
-                                   "location\". Enter decrypts.")});
+    setControlHelp(
+        *m_originalChoice, m_port,
+        {latin(kOriginalCaption), QString(),
+         QCoreApplication::translate("DecryptLocationWindow",
+                                     "Decrypted folders and files are written where they were when the archive was "
+                                     "created.")});
+    setControlHelp(
+        *m_chosenChoice, m_port,
+        {latin(kChosenCaption), QString(),
+         QCoreApplication::translate("DecryptLocationWindow",
+                                     "Decrypted folders and files are written below the folder given in the field; "
+                                     "each folder or file chosen at encryption keeps its name and everything inside it "
+                                     "keeps its structure. A folder that does not exist yet is created.")});
+    setControlHelp(
+        *m_folderField, m_port,
+        {latin(kChosenCaption), QString(),
+         QCoreApplication::translate("DecryptLocationWindow",
+                                     "The folder the decrypted files go to. Type its full path, or use \"Choose "
+                                     "location\". Enter decrypts.")});
     setControlHelp(*m_verifyChoice, m_port,
                    {latin(kVerifyCaption), QString(),
-                    QStringLiteral("Every marked file is decrypted and checked, and nothing is written to the disk.")});
-    setControlHelp(*m_umaskChoice, m_port,
-                   {latin(kUmaskCaption), QStringLiteral("Ctrl + U"),
-                    QStringLiteral("Unchecked, decrypted files and folders are made for you alone (0600 and 0700): "
-                                   "the archive keeps no permissions, and its content was secret. Checked, they get "
-                                   "what your umask allows, as most programs give (0644 and 0755 with umask 022). "
-                                   "Execute permission is never given, and read-only files stay read-only.")});
+                    QCoreApplication::translate(
+                        "DecryptLocationWindow",
+                        "Every marked file is decrypted and checked, and nothing is written to the disk.")});
+    setControlHelp(
+        *m_umaskChoice, m_port,
+        {latin(kUmaskCaption), QCoreApplication::translate("DecryptLocationWindow", "Ctrl + U"),
+         QCoreApplication::translate("DecryptLocationWindow",
+                                     "Unchecked, decrypted files and folders are made for you alone (0600 and 0700): "
+                                     "the archive keeps no permissions, and its content was secret. Checked, they get "
+                                     "what your umask allows, as most programs give (0644 and 0755 with umask 022). "
+                                     "Execute permission is never given, and read-only files stay read-only.")});
     setControlHelp(*m_chooseButton, m_port,
-                   {latin(kChooseCaption), QStringLiteral("Ins"),
-                    QStringLiteral("Opens a folder browser in which you choose the folder for the decrypted files.")});
+                   {latin(kChooseCaption), QCoreApplication::translate("DecryptLocationWindow", "Ins"),
+                    QCoreApplication::translate(
+                        "DecryptLocationWindow",
+                        "Opens a folder browser in which you choose the folder for the decrypted files.")});
     setControlHelp(*m_clearButton, m_port,
-                   {latin(kClearCaption), QStringLiteral("Shift + Esc"),
-                    QStringLiteral("Empties the folder field and forgets the chosen folder.")});
-    setControlHelp(*m_acceptButton, m_port,
-                   {latin(kAcceptCaption), QStringLiteral("Ctrl + Enter"),
-                    QStringLiteral("Accepts the location. Decryption will proceed.")});
-    setControlHelp(*m_cancelButton, m_port,
-                   {latin(kCancelCaption), QStringLiteral("Esc"),
-                    QStringLiteral("Closes this window. Decryption will not proceed.")});
+                   {latin(kClearCaption), QCoreApplication::translate("DecryptLocationWindow", "Shift + Esc"),
+                    QCoreApplication::translate("DecryptLocationWindow",
+                                                "Empties the folder field and forgets the chosen folder.")});
+    setControlHelp(
+        *m_acceptButton, m_port,
+        {latin(kAcceptCaption), QCoreApplication::translate("DecryptLocationWindow", "Ctrl + Enter"),
+         QCoreApplication::translate("DecryptLocationWindow", "Accepts the location. Decryption will proceed.")});
+    setControlHelp(
+        *m_cancelButton, m_port,
+        {latin(kCancelCaption), QCoreApplication::translate("DecryptLocationWindow", "Esc"),
+         QCoreApplication::translate("DecryptLocationWindow", "Closes this window. Decryption will not proceed.")});
 }
 
 void DecryptLocationWindow::connectControls()
@@ -210,7 +228,7 @@ void DecryptLocationWindow::clearLocation()
 void DecryptLocationWindow::tryAccept()
 {
     if (m_mode == ExtractionMode::ChosenLocation && m_folder.empty()) {
-        m_port.ShowMessageBox(kNoLocationMessage, kButtonOk, MessageKind::Caution);
+        m_port.ShowMessageBox(latin(kNoLocationMessage).toStdString(), kButtonOk, MessageKind::Caution);
         m_folderField->setFocus(Qt::OtherFocusReason);
         return;
     }

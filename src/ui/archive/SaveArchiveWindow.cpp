@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ constexpr int kSizeFieldLength = 13;
 
 QString latin(const char* text)
 {
-    return QString::fromLatin1(text);
+    return texts::shown(text);
 }
 
 QString fromBytes(const std::string& text)
@@ -112,7 +113,7 @@ void SaveArchiveWindow::buildLayout()
     nameRow->addWidget(m_selectFileButton);
 
     m_sizeLabel = new QLabel(latin(texts::kSizeLabel), this);
-    m_sizeField = new QLineEdit(latin(texts::kInitialSize), this);
+    m_sizeField = new QLineEdit(QString::fromLatin1(texts::kInitialSize), this);
     m_sizeField->setMaxLength(kSizeFieldLength);
     m_sizeLabel->setBuddy(m_sizeField);
     m_unitLabel = new QLabel(latin(texts::kUnitLabel), this);
@@ -128,9 +129,9 @@ void SaveArchiveWindow::buildLayout()
     sizeRow->addWidget(m_presetList, 1);
 
     m_fileSystemLine = new QLabel(latin(texts::kFileSystemLine), this);
-    m_fileSystemValue = new QLabel(latin(texts::kUnknownValue), this);
+    m_fileSystemValue = new QLabel(QString::fromLatin1(texts::kUnknownValue), this);
     m_freeSpaceLine = new QLabel(latin(texts::kFreeSpaceLine), this);
-    m_freeSpaceValue = new QLabel(latin(texts::kUnknownValue), this);
+    m_freeSpaceValue = new QLabel(QString::fromLatin1(texts::kUnknownValue), this);
     auto* driveGrid = new QGridLayout;
     driveGrid->addWidget(m_fileSystemLine, 0, 0);
     driveGrid->addWidget(m_fileSystemValue, 0, 1);
@@ -151,7 +152,7 @@ void SaveArchiveWindow::buildLayout()
     m_keyStatusLine->setFont(bold);
     m_keyStatusLine->hide();
     // Its text changes with the keys; the name says what the line is about.
-    m_keyStatusLine->setAccessibleName(QStringLiteral("Key status"));
+    m_keyStatusLine->setAccessibleName(QCoreApplication::translate("SaveArchiveWindow", "Key status"));
 
     m_acceptButton = new QPushButton(latin(texts::kEncryptCaption), this);
     m_cancelButton = new QPushButton(latin(texts::kCancelCaption), this);
@@ -298,7 +299,7 @@ void SaveArchiveWindow::refreshDriveLines()
         m_fileSystemLine->setText(latin(texts::kFileSystemLine));
         m_freeSpaceLine->setText(latin(texts::kFreeSpaceLine));
         m_fileSystemName = texts::kUnknownValue;
-        m_freeSpaceValue->setText(latin(texts::kUnknownValue));
+        m_freeSpaceValue->setText(QString::fromLatin1(texts::kUnknownValue));
     }
     m_fileSystemValue->setText(fromBytes(m_fileSystemName));
     // The extension tells which kind of archive the person means, unless they are busy with the box.
@@ -325,7 +326,7 @@ void SaveArchiveWindow::applyPreset(int index)
 {
     if (index < 0 || index >= static_cast<int>(std::size(texts::kPresets)))
         return;
-    m_sizeField->setText(latin(texts::kPresets[index].value));
+    m_sizeField->setText(QString::fromLatin1(texts::kPresets[index].value));
     parseSizeField();
 }
 
@@ -385,7 +386,7 @@ void SaveArchiveWindow::tryAccept()
         return;
     }
     if (!takeComment()) {
-        port.ShowMessageBox(texts::kCommentMemoryError, kButtonOk, MessageKind::Error);
+        port.ShowMessageBox(texts::shownString(texts::kCommentMemoryError), kButtonOk, MessageKind::Error);
         reject();
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/keys/KeyFileDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -8,12 +9,12 @@ namespace zorv {
 // Qt's dialogs match name filters without regard to case, so "*.txt" finds "KEY.TXT" too.
 QString keyFileTextFilter()
 {
-    return QStringLiteral("Text files (*.txt)");
+    return QCoreApplication::translate("KeyFileDialog", "Text files (*.txt)");
 }
 
 QString keyFileAllFilter()
 {
-    return QStringLiteral("All files (*)");
+    return QCoreApplication::translate("KeyFileDialog", "All files (*)");
 }
 
 namespace {
@@ -33,7 +34,7 @@ std::optional<ChosenKeyFile> runKeyFileDialog(QFileDialog& dialog, const QString
 
 std::optional<ChosenKeyFile> chooseKeyFileToOpen(QWidget* parent, const QString& folder, const QString& proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("Open key file"), folder);
+    QFileDialog dialog(parent, QCoreApplication::translate("KeyFileDialog", "Open key file"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return runKeyFileDialog(dialog, folder, proposed);
@@ -41,7 +42,7 @@ std::optional<ChosenKeyFile> chooseKeyFileToOpen(QWidget* parent, const QString&
 
 std::optional<ChosenKeyFile> chooseKeyFileToSave(QWidget* parent, const QString& folder, const QString& proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("Select file to save key in"), folder);
+    QFileDialog dialog(parent, QCoreApplication::translate("KeyFileDialog", "Select file to save key in"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

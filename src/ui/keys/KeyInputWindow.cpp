@@ -72,7 +72,7 @@ KeyInputWindow::KeyInputWindow(ApplicationContext& context, QWidget* parent)
       m_loadFolder(QString::fromStdString(context.defaultFolder()))
 {
     setModal(true);
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(keyinputtext::shown(kTitle));
     m_showZoom = [](QWidget* owner, std::string_view keyText, bool horizontal) {
         KeyZoomWindow zoom(owner);
         zoom.showKey(keyText, horizontal);
@@ -87,7 +87,7 @@ void KeyInputWindow::buildLayout()
 {
     m_statusLine = new QLabel(this);
     m_statusLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_verificationLabel = new QLabel(QString::fromLatin1(kVerificationLabel), this);
+    m_verificationLabel = new QLabel(keyinputtext::shown(kVerificationLabel), this);
     m_verificationLabel->hide();
 
     m_keyField = new QLineEdit(this);
@@ -99,13 +99,13 @@ void KeyInputWindow::buildLayout()
     m_keyField->setContextMenuPolicy(Qt::NoContextMenu);
     m_keyField->setMinimumWidth(m_keyField->fontMetrics().horizontalAdvance(QString(kKeyFieldCharacters, u'x')));
 
-    m_loadButton = new QPushButton(QString::fromLatin1(kLoadCaption), this);
-    m_clearButton = new QPushButton(QString::fromLatin1(kClearCaption), this);
-    m_zoomButton = new QPushButton(QString::fromLatin1(kZoomCaption), this);
-    m_zoomVertical = new QRadioButton(QString::fromLatin1(kZoomVerticalCaption), this);
-    m_zoomHorizontal = new QRadioButton(QString::fromLatin1(kZoomHorizontalCaption), this);
+    m_loadButton = new QPushButton(keyinputtext::shown(kLoadCaption), this);
+    m_clearButton = new QPushButton(keyinputtext::shown(kClearCaption), this);
+    m_zoomButton = new QPushButton(keyinputtext::shown(kZoomCaption), this);
+    m_zoomVertical = new QRadioButton(keyinputtext::shown(kZoomVerticalCaption), this);
+    m_zoomHorizontal = new QRadioButton(keyinputtext::shown(kZoomHorizontalCaption), this);
     m_zoomVertical->setChecked(true);
-    m_showKey = new QCheckBox(QString::fromLatin1(kShowKeyCaption), this);
+    m_showKey = new QCheckBox(keyinputtext::shown(kShowKeyCaption), this);
     auto* orientation = new QVBoxLayout;
     orientation->addWidget(m_zoomVertical);
     orientation->addWidget(m_zoomHorizontal);
@@ -117,11 +117,11 @@ void KeyInputWindow::buildLayout()
     keyRow->addStretch();
     keyRow->addWidget(m_showKey);
 
-    m_cancelButton = new QPushButton(QString::fromLatin1(kCancelCaption), this);
-    m_nextKeyButton = new QPushButton(QString::fromLatin1(kNextKeyCaption), this);
-    m_finishButton = new QPushButton(QString::fromLatin1(kFinishCaption), this);
-    m_openForUpdateButton = new QPushButton(QString::fromLatin1(kOpenForUpdateCaption), this);
-    m_openForDecryptionButton = new QPushButton(QString::fromLatin1(kOpenForDecryptionCaption), this);
+    m_cancelButton = new QPushButton(keyinputtext::shown(kCancelCaption), this);
+    m_nextKeyButton = new QPushButton(keyinputtext::shown(kNextKeyCaption), this);
+    m_finishButton = new QPushButton(keyinputtext::shown(kFinishCaption), this);
+    m_openForUpdateButton = new QPushButton(keyinputtext::shown(kOpenForUpdateCaption), this);
+    m_openForDecryptionButton = new QPushButton(keyinputtext::shown(kOpenForDecryptionCaption), this);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(m_cancelButton);
     buttonRow->addStretch();
@@ -147,42 +147,53 @@ void KeyInputWindow::describeControls()
     Interaction& port = m_context.port();
     // The status line changes with every key: it has no fixed name, so a screen reader reads its text.
     setControlHelp(*m_statusLine, port, {QString(), QString(), QString()});
-    m_statusLine->setAccessibleDescription(QStringLiteral("Key number and loading state"));
+    m_statusLine->setAccessibleDescription(
+        QCoreApplication::translate("KeyInputWindow", "Key number and loading state"));
     setControlHelp(*m_keyField, port,
-                   {QStringLiteral("Key"), QStringLiteral("Type the key here"), QString::fromLatin1(kKeyFieldHelp)});
+                   {QCoreApplication::translate("KeyInputWindow", "Key"),
+                    QCoreApplication::translate("KeyInputWindow", "Type the key here"),
+                    keyinputtext::shown(kKeyFieldHelp)});
     setControlHelp(*m_loadButton, port,
-                   {QString::fromLatin1(kLoadCaption), QStringLiteral("Load the key from a key file (Insert)"),
-                    QString::fromLatin1(kLoadHelp)});
+                   {keyinputtext::shown(kLoadCaption),
+                    QCoreApplication::translate("KeyInputWindow", "Load the key from a key file (Insert)"),
+                    keyinputtext::shown(kLoadHelp)});
     setControlHelp(*m_clearButton, port,
-                   {QString::fromLatin1(kClearCaption), QStringLiteral("Clear the key field (Shift+Esc)"),
-                    QString::fromLatin1(kClearHelp)});
+                   {keyinputtext::shown(kClearCaption),
+                    QCoreApplication::translate("KeyInputWindow", "Clear the key field (Shift+Esc)"),
+                    keyinputtext::shown(kClearHelp)});
     setControlHelp(*m_zoomButton, port,
-                   {QString::fromLatin1(kZoomCaption), QStringLiteral("Show the key enlarged (Ctrl+Space)"),
-                    QString::fromLatin1(kZoomHelp)});
+                   {keyinputtext::shown(kZoomCaption),
+                    QCoreApplication::translate("KeyInputWindow", "Show the key enlarged (Ctrl+Space)"),
+                    keyinputtext::shown(kZoomHelp)});
     for (QRadioButton* button : {m_zoomVertical, m_zoomHorizontal})
-        setControlHelp(
-            *button, port,
-            {button->text(), QStringLiteral("Orientation of the zoom"), QString::fromLatin1(kZoomOrientationHelp)});
+        setControlHelp(*button, port,
+                       {button->text(), QCoreApplication::translate("KeyInputWindow", "Orientation of the zoom"),
+                        keyinputtext::shown(kZoomOrientationHelp)});
     setControlHelp(*m_showKey, port,
-                   {QString::fromLatin1(kShowKeyCaption), QStringLiteral("Show the key in plain characters"),
-                    QString::fromLatin1(kShowKeyHelp)});
+                   {keyinputtext::shown(kShowKeyCaption),
+                    QCoreApplication::translate("KeyInputWindow", "Show the key in plain characters"),
+                    keyinputtext::shown(kShowKeyHelp)});
     // The Cancel help depends on the verification label; it is answered in eventFilter.
-    setControlHelp(*m_cancelButton, port, {QString::fromLatin1(kCancelCaption), QStringLiteral("Close (Esc)"), {}});
-    m_cancelButton->setAccessibleDescription(QString::fromLatin1(kCancelDecryptionHelp));
+    setControlHelp(
+        *m_cancelButton, port,
+        {keyinputtext::shown(kCancelCaption), QCoreApplication::translate("KeyInputWindow", "Close (Esc)"), {}});
+    m_cancelButton->setAccessibleDescription(keyinputtext::shown(kCancelDecryptionHelp));
     setControlHelp(*m_nextKeyButton, port,
-                   {QString::fromLatin1(kNextKeyCaption), QStringLiteral("Input the next key (Ctrl+Enter)"),
-                    QString::fromLatin1(kNextKeyHelp)});
+                   {keyinputtext::shown(kNextKeyCaption),
+                    QCoreApplication::translate("KeyInputWindow", "Input the next key (Ctrl+Enter)"),
+                    keyinputtext::shown(kNextKeyHelp)});
     setControlHelp(*m_finishButton, port,
-                   {QString::fromLatin1(kFinishCaption), QStringLiteral("Accept the keys (Enter)"),
-                    QString::fromLatin1(kFinishHelp)});
+                   {keyinputtext::shown(kFinishCaption),
+                    QCoreApplication::translate("KeyInputWindow", "Accept the keys (Enter)"),
+                    keyinputtext::shown(kFinishHelp)});
     setControlHelp(*m_openForUpdateButton, port,
-                   {QString::fromLatin1(kOpenForUpdateCaption),
-                    QStringLiteral("Open the archive for update (Shift+Enter)"),
-                    QString::fromLatin1(kOpenForUpdateHelp)});
+                   {keyinputtext::shown(kOpenForUpdateCaption),
+                    QCoreApplication::translate("KeyInputWindow", "Open the archive for update (Shift+Enter)"),
+                    keyinputtext::shown(kOpenForUpdateHelp)});
     setControlHelp(*m_openForDecryptionButton, port,
-                   {QString::fromLatin1(kOpenForDecryptionCaption),
-                    QStringLiteral("Open the archive for decryption (Enter)"),
-                    QString::fromLatin1(kOpenForDecryptionHelp)});
+                   {keyinputtext::shown(kOpenForDecryptionCaption),
+                    QCoreApplication::translate("KeyInputWindow", "Open the archive for decryption (Enter)"),
+                    keyinputtext::shown(kOpenForDecryptionHelp)});
 }
 
 void KeyInputWindow::connectControls()
@@ -206,10 +217,10 @@ void KeyInputWindow::connectControls()
 void KeyInputWindow::setVerification(bool verification)
 {
     m_verification = verification;
-    setWindowTitle(QString::fromLatin1(verification ? kVerificationTitle : kTitle));
+    setWindowTitle(keyinputtext::shown(verification ? kVerificationTitle : kTitle));
     m_verificationLabel->setVisible(verification);
     m_cancelButton->setAccessibleDescription(
-        QString::fromLatin1(verification ? kCancelVerificationHelp : kCancelDecryptionHelp));
+        keyinputtext::shown(verification ? kCancelVerificationHelp : kCancelDecryptionHelp));
 }
 
 void KeyInputWindow::setLoadDialogStart(const QString& folder, const QString& proposedName)

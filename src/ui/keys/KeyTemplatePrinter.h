@@ -34,6 +34,6 @@ bool printKeyTemplate(QPrinter& printer, std::size_t keyLength, bool horizontal)
 
 // The printer field's name for the PDF output that takes a printer's place on a system
 // without any printer.
-inline constexpr const char* kPdfPrinterName = "PDF file (no printer installed)";
+inline constexpr const char* kPdfPrinterName = QT_TRANSLATE_NOOP("TemplatePrinting", "PDF file (no printer installed)");
 
 } // namespace zorv

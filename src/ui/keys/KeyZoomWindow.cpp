@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -17,14 +18,24 @@ namespace zorv {
 
 namespace {
 
-const char* const kTitle = " Zoom key";
+const char* const kTitle = QT_TRANSLATE_NOOP("KeyZoomWindow", " Zoom key");
 const char* const kCautionLines[] = {
-    "CAUTION: Direct printing of keys in Windows is not safe.",
-    "Windows creates temporary files in which the printed content is saved. Then the files are erased but not wiped. ",
-    "As a result the printed content remains on the hard drive in undefined location.",
+    QT_TRANSLATE_NOOP("KeyZoomWindow", "CAUTION: Direct printing of keys in Windows is not safe."),
+    QT_TRANSLATE_NOOP("KeyZoomWindow", "Windows creates temporary files in which the printed content is saved. Then "
+                                       "the files are erased but not wiped. "),
+    QT_TRANSLATE_NOOP("KeyZoomWindow",
+                      "As a result the printed content remains on the hard drive in undefined location."),
 };
-const char* const kCaption = "The key, to be read from left to right, from top to bottom. Displayed in graphic format:";
-const char* const kCloseCaption = "Close [Esc]";
+const char* const kCaption = QT_TRANSLATE_NOOP(
+    "KeyZoomWindow", "The key, to be read from left to right, from top to bottom. Displayed in graphic format:");
+const char* const kCloseCaption = QT_TRANSLATE_NOOP("KeyZoomWindow", "Close [Esc]");
+
+QLabel* wrappedLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
 
 constexpr int kCanvasPointSize = 14;
 constexpr int kCellPadding = 4;
@@ -111,22 +122,23 @@ void KeyZoomCanvas::paintEvent(QPaintEvent*)
 KeyZoomWindow::KeyZoomWindow(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(QCoreApplication::translate("KeyZoomWindow", kTitle));
     auto* layout = new QVBoxLayout(this);
+    // The lines wrap where a language needs more room than the window's width.
     for (const char* line : kCautionLines)
-        layout->addWidget(new QLabel(QString::fromLatin1(line), this));
+        layout->addWidget(wrappedLabel(QCoreApplication::translate("KeyZoomWindow", line), this));
     auto* upperRule = new QFrame(this);
     upperRule->setFrameShape(QFrame::HLine);
     layout->addWidget(upperRule);
-    layout->addWidget(new QLabel(QString::fromLatin1(kCaption), this));
+    layout->addWidget(wrappedLabel(QCoreApplication::translate("KeyZoomWindow", kCaption), this));
     m_canvas = new KeyZoomCanvas(this);
     layout->addWidget(m_canvas);
     m_bottomRule = new QFrame(this);
     m_bottomRule->setFrameShape(QFrame::HLine);
     layout->addWidget(m_bottomRule);
-    m_closeButton = new QPushButton(QString::fromLatin1(kCloseCaption), this);
+    m_closeButton = new QPushButton(QCoreApplication::translate("KeyZoomWindow", kCloseCaption), this);
     m_closeButton->setAutoDefault(false);
-    m_closeButton->setAccessibleName(QString::fromLatin1(kCloseCaption));
+    m_closeButton->setAccessibleName(QCoreApplication::translate("KeyZoomWindow", kCloseCaption));
     layout->addWidget(m_closeButton, 0, Qt::AlignHCenter);
     layout->addStretch();
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "ui/keys/TemplatePrinting.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -34,8 +35,9 @@ TemplatePrinting::TemplatePrinting(Interaction& port) : m_port(port)
         return dialog.exec() == QDialog::Accepted;
     };
     m_choosePdfFile = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save key template as PDF"),
-                                            QStringLiteral("key-template.pdf"), QStringLiteral("PDF files (*.pdf)"));
+        return QFileDialog::getSaveFileName(
+            parent, QCoreApplication::translate("TemplatePrinting", "Save key template as PDF"),
+            QStringLiteral("key-template.pdf"), QCoreApplication::translate("TemplatePrinting", "PDF files (*.pdf)"));
     };
 }
 
@@ -57,11 +59,13 @@ bool TemplatePrinting::fillPrinterName()
         m_printer->setOutputFormat(QPrinter::PdfFormat);
     else
         m_printer->setPrinterName(systemPrinter);
-    m_printerName = printsToPdf() ? QString::fromLatin1(kPdfPrinterName) : m_printer->printerName();
+    m_printerName =
+        printsToPdf() ? QCoreApplication::translate("TemplatePrinting", kPdfPrinterName) : m_printer->printerName();
     if (m_printerName.isEmpty() || !m_printer->isValid()) {
         m_printer.reset();
         m_printerName.clear();
-        m_port.ShowMessageBox(kDefaultPrinterFailed, kButtonOk, MessageKind::Error);
+        m_port.ShowMessageBox(QCoreApplication::translate("TemplatePrinting", kDefaultPrinterFailed).toStdString(),
+                              kButtonOk, MessageKind::Error);
         return false;
     }
     return true;
@@ -75,7 +79,8 @@ void TemplatePrinting::choosePrinter(QWidget* parent)
     }
     if (!m_setup(parent, *m_printer))
         return;
-    m_printerName = printsToPdf() ? QString::fromLatin1(kPdfPrinterName) : m_printer->printerName();
+    m_printerName =
+        printsToPdf() ? QCoreApplication::translate("TemplatePrinting", kPdfPrinterName) : m_printer->printerName();
     m_horizontal = m_printer->pageLayout().orientation() == QPageLayout::Landscape;
 }
 
@@ -110,7 +115,8 @@ bool TemplatePrinting::printTemplate(QWidget* parent, std::size_t keyLength)
 
 void TemplatePrinting::reportAccessError()
 {
-    m_port.ShowMessageBox(kPrinterAccessFailed, kButtonOk, MessageKind::Error);
+    m_port.ShowMessageBox(QCoreApplication::translate("TemplatePrinting", kPrinterAccessFailed).toStdString(),
+                          kButtonOk, MessageKind::Error);
 }
 
 } // namespace zorv

@@ -59,8 +59,9 @@ private:
     PdfFileChooser m_choosePdfFile;
 };
 
-inline constexpr const char* kDefaultPrinterFailed = "Selection of default printer failed";
-inline constexpr const char* kPrinterAccessFailed =
-    "Error in accessing printer. Check whether there are printers installed in the system";
+inline constexpr const char* kDefaultPrinterFailed =
+    QT_TRANSLATE_NOOP("TemplatePrinting", "Selection of default printer failed");
+inline constexpr const char* kPrinterAccessFailed = QT_TRANSLATE_NOOP(
+    "TemplatePrinting", "Error in accessing printer. Check whether there are printers installed in the system");
 
 } // namespace zorv

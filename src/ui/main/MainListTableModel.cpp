@@ -54,8 +54,9 @@ QVariant MainListTableModel::data(const QModelIndex& index, int role) const
         if (index.column() != NameColumn)
             return {};
         if (row.type == RowType::Parent)
-            return QStringLiteral("back to the folder above");
-        return (row.type == RowType::Folder ? QStringLiteral("folder") : QStringLiteral("file")) +
+            return mainwindow::shown(QT_TRANSLATE_NOOP("MainWindow", "back to the folder above"));
+        return (row.type == RowType::Folder ? mainwindow::shown(QT_TRANSLATE_NOOP("MainWindow", "folder"))
+                                            : mainwindow::shown(QT_TRANSLATE_NOOP("MainWindow", "file"))) +
                (row.stateImage == kStateImageNone
                     ? QString()
                     : QStringLiteral(", ") + RowPictures::stateDescription(row.stateImage));
@@ -70,11 +71,11 @@ QVariant MainListTableModel::headerData(int section, Qt::Orientation orientation
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NameColumn:
-        return QString::fromLatin1(mainwindow::kNameColumn);
+        return mainwindow::shown(mainwindow::kNameColumn);
     case SizeColumn:
-        return QString::fromLatin1(mainwindow::kSizeColumn);
+        return mainwindow::shown(mainwindow::kSizeColumn);
     case LocationColumn:
-        return QString::fromLatin1(mainwindow::kLocationColumn);
+        return mainwindow::shown(mainwindow::kLocationColumn);
     default:
         return {};
     }

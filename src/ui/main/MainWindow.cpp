@@ -35,7 +35,7 @@ namespace {
 
 QString latin(const char* text)
 {
-    return QString::fromLatin1(text);
+    return mainwindow::shown(text);
 }
 
 QString fromBytes(const std::string& text)
@@ -54,7 +54,7 @@ MainWindow::MainWindow(ApplicationContext& context, QWidget* parent)
     auto* central = new QWidget(this);
     m_controls = BuildMainWindowControls(*central, context.port());
     setCentralWidget(central);
-    m_controls.statusLine = new QLabel(QString::fromLatin1(kStatusLineText), this);
+    m_controls.statusLine = new QLabel(shownText(kShellContext, kStatusLineText), this);
     statusBar()->addWidget(m_controls.statusLine, 1);
     statusBar()->setSizeGripEnabled(false);
 
@@ -397,12 +397,12 @@ void MainWindow::showControls()
         control->setEnabled(state.optionsEnabled);
     updateEncryptCaption();
     showWipeRounds();
-    setCaption(*c.escape, current == ListMode::Texts ? m_texts->escapeCaption() : fromBytes(state.escapeCaption));
+    setCaption(*c.escape, current == ListMode::Texts ? m_texts->escapeCaption() : latin(state.escapeCaption.c_str()));
 }
 
 void MainWindow::updateEncryptCaption()
 {
-    setCaption(*m_controls.encrypt, fromBytes(EncryptCaption(compressChecked(), wipeAfterChecked())));
+    setCaption(*m_controls.encrypt, latin(EncryptCaption(compressChecked(), wipeAfterChecked()).c_str()));
 }
 
 void MainWindow::setCaption(QPushButton& button, const QString& caption)
@@ -524,7 +524,7 @@ void MainWindow::showLineMenu(const QPoint& position)
 {
     const QModelIndex index = m_controls.list->indexAt(position);
     if (!index.isValid()) {
-        m_context.port().ShowInformation(mainwindow::kListHelp);
+        m_context.port().ShowInformation(mainwindow::shownString(mainwindow::kListHelp));
         return;
     }
     struct Item {

@@ -172,7 +172,8 @@ void MainWindow::escapePressed()
     const char* ending = !planned                         ? mainwindow::kCloseArchiveShortEnd
                          : mode() == ListMode::Decryption ? mainwindow::kCloseArchiveDecryptEnd
                                                           : mainwindow::kCloseArchiveUpdateEnd;
-    if (askOkCancel(m_context.port(), mainwindow::kCloseArchiveStart + name + ending))
+    if (askOkCancel(m_context.port(),
+                    mainwindow::shownString(mainwindow::kCloseArchiveStart) + name + mainwindow::shownString(ending)))
         closeArchive();
     else
         focusList();
@@ -184,7 +185,7 @@ bool MainWindow::escapeInFilesMode()
     Interaction& port = m_context.port();
     const ListCounters& counters = m_listModel.counters();
     if (counters.any(kStateIgnored)) {
-        if (askOkCancel(port, mainwindow::kRemoveIgnoredQuestion)) {
+        if (askOkCancel(port, mainwindow::shownString(mainwindow::kRemoveIgnoredQuestion))) {
             m_listModel.removeIgnored();
             showListAgain(false);
         }
@@ -193,7 +194,7 @@ bool MainWindow::escapeInFilesMode()
     }
     if (!counters.any(kStateSelected))
         return true;
-    if (askOkCancel(port, mainwindow::kClearListQuestion))
+    if (askOkCancel(port, mainwindow::shownString(mainwindow::kClearListQuestion)))
         resetToFilesMode();
     focusList();
     return false;
@@ -245,7 +246,7 @@ void MainWindow::wipeSelected()
 
 void MainWindow::showNote()
 {
-    m_context.port().ShowInformation(mainwindow::kWipeNote);
+    m_context.port().ShowInformation(mainwindow::shownString(mainwindow::kWipeNote));
 }
 
 void MainWindow::textsEscape()

@@ -27,7 +27,7 @@ using mainwindow::ControlText;
 
 QString latin(const char* text)
 {
-    return QString::fromLatin1(text);
+    return mainwindow::shown(text);
 }
 
 void describe(QWidget& control, Interaction& port, const ControlText& text)
@@ -129,9 +129,11 @@ QGroupBox* buildListFrame(QWidget* parent, MainWindowControls& controls, Interac
         {&mainwindow::kUpdateRemove, &mainwindow::kUpdateOverwrite, &mainwindow::kUpdateClear,
          &mainwindow::kUpdateClearAll, &mainwindow::kUpdate, &mainwindow::kArchiveInfo, &mainwindow::kDeleteArchive},
         port);
-    // "Compress, Encrypt, Wipe [C Ent]" is the widest caption the column shows.
-    controls.encrypt->setMinimumWidth(
-        controls.encrypt->fontMetrics().horizontalAdvance(QStringLiteral("Compress, Encrypt, Wipe [C Ent]")) + 24);
+    // The column is as wide as the widest caption Encrypt can take.
+    int encryptWidth = 0;
+    for (const char* caption : mainwindow::kEncryptCaptions)
+        encryptWidth = std::max(encryptWidth, controls.encrypt->fontMetrics().horizontalAdvance(latin(caption)));
+    controls.encrypt->setMinimumWidth(encryptWidth + 24);
 
     // One width for the three columns, so the list keeps its width from mode to mode.
     int columnWidth = 0;

@@ -1,5 +1,6 @@
 #include "ui/main/RowPictures.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -81,23 +82,23 @@ QString RowPictures::stateDescription(int stateImage)
     case kNoStateImage:
         return {};
     case 0:
-        return QStringLiteral("selected");
+        return QCoreApplication::translate("MainWindow", "selected");
     case 1:
-        return QStringLiteral("to be overwritten");
+        return QCoreApplication::translate("MainWindow", "to be overwritten");
     case 2:
-        return QStringLiteral("to be removed");
+        return QCoreApplication::translate("MainWindow", "to be removed");
     case 3:
-        return QStringLiteral("ignored");
+        return QCoreApplication::translate("MainWindow", "ignored");
     case 4:
-        return QStringLiteral("marked for decryption");
+        return QCoreApplication::translate("MainWindow", "marked for decryption");
     case 8:
-        return QStringLiteral("holds marked entries");
+        return QCoreApplication::translate("MainWindow", "holds marked entries");
     case 9:
-        return QStringLiteral("partly selected");
+        return QCoreApplication::translate("MainWindow", "partly selected");
     case 11:
-        return QStringLiteral("partly changed");
+        return QCoreApplication::translate("MainWindow", "partly changed");
     default:
-        return QStringLiteral("removed");
+        return QCoreApplication::translate("MainWindow", "removed");
     }
 }
 

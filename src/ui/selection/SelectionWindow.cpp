@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,17 +37,17 @@ namespace zorv {
 namespace {
 
 // The window's texts.
-const char* const kCaption = " Selection of Folders / Files";
-const char* const kGroupCaption = "Choose Folders and Files to Encrypt or Wipe";
-const char* const kNameColumn = "Folder / File Name";
-const char* const kSizeColumn = "Size";
-const char* const kNewLocationCaption = "[Ins]";
-const char* const kFilterLabel = "Fltr";
-const char* const kDefaultFilterCaption = "Default";
-const char* const kAddCaption = "Add [Spc]";
-const char* const kAddAllCaption = "Add All [C Spc]";
-const char* const kFinishCaption = "Finish [Esc]";
-const char* const kFolderPickerTitle = "Choose new location...";
+const char* const kCaption = QT_TRANSLATE_NOOP("SelectionWindow", " Selection of Folders / Files");
+const char* const kGroupCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Choose Folders and Files to Encrypt or Wipe");
+const char* const kNameColumn = QT_TRANSLATE_NOOP("SelectionWindow", "Folder / File Name");
+const char* const kSizeColumn = QT_TRANSLATE_NOOP("SelectionWindow", "Size");
+const char* const kNewLocationCaption = QT_TRANSLATE_NOOP("SelectionWindow", "[Ins]");
+const char* const kFilterLabel = QT_TRANSLATE_NOOP("SelectionWindow", "Fltr");
+const char* const kDefaultFilterCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Default");
+const char* const kAddCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Add [Spc]");
+const char* const kAddAllCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Add All [C Spc]");
+const char* const kFinishCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Finish [Esc]");
+const char* const kFolderPickerTitle = QT_TRANSLATE_NOOP("SelectionWindow", "Choose new location...");
 
 constexpr int kLineRole = Qt::UserRole;
 
@@ -70,7 +71,7 @@ SelectionWindow::SelectionWindow(ApplicationContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_location("/")
 {
     setModal(true);
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QCoreApplication::translate("SelectionWindow", kCaption));
     m_folderPicker = [](QWidget* owner, const QString& title, const QString& start) {
         return QFileDialog::getExistingDirectory(owner, title, start);
     };
@@ -84,14 +85,15 @@ SelectionWindow::SelectionWindow(ApplicationContext& context, QWidget* parent)
 void SelectionWindow::buildLayout()
 {
     m_locationField = new QLineEdit(this);
-    m_newLocationButton = new QPushButton(QString::fromLatin1(kNewLocationCaption), this);
+    m_newLocationButton = new QPushButton(QCoreApplication::translate("SelectionWindow", kNewLocationCaption), this);
     auto* locationRow = new QHBoxLayout;
     locationRow->addWidget(m_locationField, 1);
     locationRow->addWidget(m_newLocationButton);
 
     m_list = new QTreeWidget(this);
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({QString::fromLatin1(kNameColumn), QString::fromLatin1(kSizeColumn)});
+    m_list->setHeaderLabels({QCoreApplication::translate("SelectionWindow", kNameColumn),
+                             QCoreApplication::translate("SelectionWindow", kSizeColumn)});
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -101,24 +103,25 @@ void SelectionWindow::buildLayout()
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
-    m_filterLabel = new QLabel(QString::fromLatin1(kFilterLabel), this);
+    m_filterLabel = new QLabel(QCoreApplication::translate("SelectionWindow", kFilterLabel), this);
     m_filterField = new QLineEdit(QString::fromLatin1(kDefaultFilter), this);
     m_filterLabel->setBuddy(m_filterField);
-    m_defaultFilterButton = new QPushButton(QString::fromLatin1(kDefaultFilterCaption), this);
+    m_defaultFilterButton =
+        new QPushButton(QCoreApplication::translate("SelectionWindow", kDefaultFilterCaption), this);
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(m_filterLabel);
     filterRow->addWidget(m_filterField, 1);
     filterRow->addWidget(m_defaultFilterButton);
 
-    auto* group = new QGroupBox(QString::fromLatin1(kGroupCaption), this);
+    auto* group = new QGroupBox(QCoreApplication::translate("SelectionWindow", kGroupCaption), this);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addLayout(locationRow);
     groupLayout->addWidget(m_list, 1);
     groupLayout->addLayout(filterRow);
 
-    m_addButton = new QPushButton(QString::fromLatin1(kAddCaption), this);
-    m_addAllButton = new QPushButton(QString::fromLatin1(kAddAllCaption), this);
-    m_finishButton = new QPushButton(QString::fromLatin1(kFinishCaption), this);
+    m_addButton = new QPushButton(QCoreApplication::translate("SelectionWindow", kAddCaption), this);
+    m_addAllButton = new QPushButton(QCoreApplication::translate("SelectionWindow", kAddAllCaption), this);
+    m_finishButton = new QPushButton(QCoreApplication::translate("SelectionWindow", kFinishCaption), this);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     for (QPushButton* button : {m_addButton, m_addAllButton, m_finishButton})
@@ -138,10 +141,11 @@ void SelectionWindow::buildLayout()
 void SelectionWindow::buildMenu()
 {
     m_menu = new QMenu(this);
-    m_menu->addAction(QStringLiteral("Add"), this, &SelectionWindow::addSelected);
-    m_menu->addAction(QStringLiteral("Add All"), this, &SelectionWindow::addAll);
-    m_menu->addAction(QStringLiteral("New Location"), this, &SelectionWindow::chooseNewLocation);
-    m_menu->addAction(QStringLiteral("Finish"), this, &SelectionWindow::finish);
+    m_menu->addAction(QCoreApplication::translate("SelectionWindow", "Add"), this, &SelectionWindow::addSelected);
+    m_menu->addAction(QCoreApplication::translate("SelectionWindow", "Add All"), this, &SelectionWindow::addAll);
+    m_menu->addAction(QCoreApplication::translate("SelectionWindow", "New Location"), this,
+                      &SelectionWindow::chooseNewLocation);
+    m_menu->addAction(QCoreApplication::translate("SelectionWindow", "Finish"), this, &SelectionWindow::finish);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_list->viewport()->mapToGlobal(at)); });
 }
@@ -149,42 +153,60 @@ void SelectionWindow::buildMenu()
 void SelectionWindow::describeControls()
 {
     Interaction& port = m_context.port();
-    setControlHelp(*m_locationField, port,
-                   {QStringLiteral("Location"), QStringLiteral("Folder shown in the list"),
-                    QStringLiteral("The folder whose folders and files are listed below. Type the full path of "
-                                   "another folder (beginning with /) and press Enter to go there; a folder that "
-                                   "does not exist leaves the location as it is.")});
+    setControlHelp(
+        *m_locationField, port,
+        {QCoreApplication::translate("SelectionWindow", "Location"),
+         QCoreApplication::translate("SelectionWindow", "Folder shown in the list"),
+         QCoreApplication::translate("SelectionWindow",
+                                     "The folder whose folders and files are listed below. Type the full path of "
+                                     "another folder (beginning with /) and press Enter to go there; a folder that "
+                                     "does not exist leaves the location as it is.")});
     setControlHelp(*m_newLocationButton, port,
-                   {QStringLiteral("Choose new location [Ins]"), QStringLiteral("Choose another folder (Insert)"),
-                    QStringLiteral("Opens a folder browser in which you choose the folder to be listed. Insert "
-                                   "does the same from anywhere in this window.")});
-    m_list->setAccessibleName(QStringLiteral("Folders and files"));
-    m_list->setAccessibleDescription(
-        QStringLiteral("The folders and files of the location. Enter or a double click opens a folder (\" . .\" "
-                       "goes up one folder) or adds a file. Space adds the selected lines, Ctrl+Space adds all "
-                       "lines, Insert chooses a new location, Esc finishes. The right mouse button opens a menu "
-                       "with the same commands."));
-    m_list->setToolTip(QStringLiteral("Enter opens a folder, Space adds the selected lines"));
+                   {QCoreApplication::translate("SelectionWindow", "Choose new location [Ins]"),
+                    QCoreApplication::translate("SelectionWindow", "Choose another folder (Insert)"),
+                    QCoreApplication::translate(
+                        "SelectionWindow", "Opens a folder browser in which you choose the folder to be listed. Insert "
+                                           "does the same from anywhere in this window.")});
+    m_list->setAccessibleName(QCoreApplication::translate("SelectionWindow", "Folders and files"));
+    m_list->setAccessibleDescription(QCoreApplication::translate(
+        "SelectionWindow", "The folders and files of the location. Enter or a double click opens a folder (\" . .\" "
+                           "goes up one folder) or adds a file. Space adds the selected lines, Ctrl+Space adds all "
+                           "lines, Insert chooses a new location, Esc finishes. The right mouse button opens a menu "
+                           "with the same commands."));
+    m_list->setToolTip(
+        QCoreApplication::translate("SelectionWindow", "Enter opens a folder, Space adds the selected lines"));
     m_list->setToolTipDuration(kHintDurationMs);
-    setControlHelp(*m_filterField, port,
-                   {QString::fromLatin1(kFilterLabel), QStringLiteral("Which files are listed"),
-                    QStringLiteral("Only files whose names match this pattern are listed; folders are always "
-                                   "listed. * stands for any characters, ? for one character, [abc] for one of the "
-                                   "characters in brackets and [a-z] for one of a range; letter case does not "
-                                   "matter. *.* lists every file. Press Enter to apply the filter.")});
-    setControlHelp(*m_defaultFilterButton, port,
-                   {QString::fromLatin1(kDefaultFilterCaption), QStringLiteral("List every file (*.*)"),
-                    QStringLiteral("Puts the filter *.* back, so that every file is listed.")});
-    setControlHelp(*m_addButton, port,
-                   {QString::fromLatin1(kAddCaption), QStringLiteral("Add the selected folders and files (Space)"),
-                    QStringLiteral("Puts the selected folders and files on the main list, to be encrypted or "
-                                   "wiped, or added to the open archive. A folder brings everything inside it.")});
-    setControlHelp(*m_addAllButton, port,
-                   {QString::fromLatin1(kAddAllCaption), QStringLiteral("Add every folder and file (Ctrl+Space)"),
-                    QStringLiteral("Puts every folder and file of the list on the main list.")});
-    setControlHelp(*m_finishButton, port,
-                   {QString::fromLatin1(kFinishCaption), QStringLiteral("Back to the main window (Esc)"),
-                    QStringLiteral("Closes this window and returns to the main list.")});
+    setControlHelp(
+        *m_filterField, port,
+        {QCoreApplication::translate("SelectionWindow", kFilterLabel),
+         QCoreApplication::translate("SelectionWindow", "Which files are listed"),
+         QCoreApplication::translate("SelectionWindow",
+                                     "Only files whose names match this pattern are listed; folders are always "
+                                     "listed. * stands for any characters, ? for one character, [abc] for one of the "
+                                     "characters in brackets and [a-z] for one of a range; letter case does not "
+                                     "matter. *.* lists every file. Press Enter to apply the filter.")});
+    setControlHelp(
+        *m_defaultFilterButton, port,
+        {QCoreApplication::translate("SelectionWindow", kDefaultFilterCaption),
+         QCoreApplication::translate("SelectionWindow", "List every file (*.*)"),
+         QCoreApplication::translate("SelectionWindow", "Puts the filter *.* back, so that every file is listed.")});
+    setControlHelp(
+        *m_addButton, port,
+        {QCoreApplication::translate("SelectionWindow", kAddCaption),
+         QCoreApplication::translate("SelectionWindow", "Add the selected folders and files (Space)"),
+         QCoreApplication::translate("SelectionWindow",
+                                     "Puts the selected folders and files on the main list, to be encrypted or "
+                                     "wiped, or added to the open archive. A folder brings everything inside it.")});
+    setControlHelp(
+        *m_addAllButton, port,
+        {QCoreApplication::translate("SelectionWindow", kAddAllCaption),
+         QCoreApplication::translate("SelectionWindow", "Add every folder and file (Ctrl+Space)"),
+         QCoreApplication::translate("SelectionWindow", "Puts every folder and file of the list on the main list.")});
+    setControlHelp(
+        *m_finishButton, port,
+        {QCoreApplication::translate("SelectionWindow", kFinishCaption),
+         QCoreApplication::translate("SelectionWindow", "Back to the main window (Esc)"),
+         QCoreApplication::translate("SelectionWindow", "Closes this window and returns to the main list.")});
 }
 
 void SelectionWindow::connectControls()
@@ -315,8 +337,8 @@ void SelectionWindow::chooseNewLocation()
 {
     if (!memoryTest())
         return;
-    const QString chosen =
-        m_folderPicker(this, QString::fromLatin1(kFolderPickerTitle), QString::fromStdString(m_location));
+    const QString chosen = m_folderPicker(this, QCoreApplication::translate("SelectionWindow", kFolderPickerTitle),
+                                          QString::fromStdString(m_location));
     if (chosen.isEmpty())
         return;
     const std::optional<std::string> folder = NormaliseFolderText(chosen.toStdString());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,18 +31,18 @@ namespace zorv {
 
 namespace {
 
-const char* const kCaption = "ZORV Data Security version 50201 - Information";
-const char* const kLocationLabel = "Program's location:";
-const char* const kFolderLabel = "Default folder:";
-const char* const kBrowseCaption = "[Ins]";
-const char* const kCloseCaption = "Close [Esc]";
-const char* const kFolderPickerTitle = "Choose default folder...";
+const char* const kCaption = QT_TRANSLATE_NOOP("AboutWindow", "ZORV Data Security version 50201 - Information");
+const char* const kLocationLabel = QT_TRANSLATE_NOOP("AboutWindow", "Program's location:");
+const char* const kFolderLabel = QT_TRANSLATE_NOOP("AboutWindow", "Default folder:");
+const char* const kBrowseCaption = QT_TRANSLATE_NOOP("AboutWindow", "[Ins]");
+const char* const kCloseCaption = QT_TRANSLATE_NOOP("AboutWindow", "Close [Esc]");
+const char* const kFolderPickerTitle = QT_TRANSLATE_NOOP("AboutWindow", "Choose default folder...");
 
 QString configFolderForHelp()
 {
     const Result<std::string> folder = configFolder();
     if (!folder.ok())
-        return QStringLiteral("(none)");
+        return QCoreApplication::translate("AboutWindow", "(none)");
     QString text = QString::fromStdString(folder.value());
     if (text.size() > 1 && text.endsWith(QLatin1Char('/')))
         text.chop(1);
@@ -60,7 +61,7 @@ AboutWindow::AboutWindow(ApplicationContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_startFolderFile(StartFolderFilePath()), m_documentFolder(documentFolder())
 {
     setModal(true);
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QCoreApplication::translate("AboutWindow", kCaption));
     m_folderPicker = [](QWidget* owner, const QString& title, const QString& start) {
         return QFileDialog::getExistingDirectory(owner, title, start);
     };
@@ -86,22 +87,23 @@ void AboutWindow::buildLayout()
     m_locationField = new QLineEdit(programLocation(), this);
     m_locationField->setReadOnly(true);
     m_folderField = new QLineEdit(this);
-    m_browseButton = new QPushButton(QString::fromLatin1(kBrowseCaption), this);
+    m_browseButton = new QPushButton(QCoreApplication::translate("AboutWindow", kBrowseCaption), this);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folderField, 1);
     folderRow->addWidget(m_browseButton);
 
     auto* fields = new QFormLayout;
-    auto* locationLabel = new QLabel(QString::fromLatin1(kLocationLabel), this);
+    auto* locationLabel = new QLabel(QCoreApplication::translate("AboutWindow", kLocationLabel), this);
     locationLabel->setBuddy(m_locationField);
-    auto* folderLabel = new QLabel(QString::fromLatin1(kFolderLabel), this);
+    auto* folderLabel = new QLabel(QCoreApplication::translate("AboutWindow", kFolderLabel), this);
     folderLabel->setBuddy(m_folderField);
     fields->addRow(locationLabel, m_locationField);
     fields->addRow(folderLabel, folderRow);
 
     auto* documents = new QVBoxLayout;
     for (std::size_t i = 0; i < kDocumentButtons.size(); ++i) {
-        m_documentButtons[i] = new QPushButton(QString::fromLatin1(kDocumentButtons[i].caption), this);
+        m_documentButtons[i] =
+            new QPushButton(QCoreApplication::translate("AboutWindow", kDocumentButtons[i].caption), this);
         documents->addWidget(m_documentButtons[i]);
     }
 
@@ -113,7 +115,7 @@ void AboutWindow::buildLayout()
     m_webLink->setFocusPolicy(Qt::StrongFocus);
     m_webLink->setAlignment(Qt::AlignCenter);
 
-    m_closeButton = new QPushButton(QString::fromLatin1(kCloseCaption), this);
+    m_closeButton = new QPushButton(QCoreApplication::translate("AboutWindow", kCloseCaption), this);
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch();
     closeRow->addWidget(m_closeButton);
@@ -135,37 +137,56 @@ void AboutWindow::describeControls()
 {
     Interaction& port = m_context.port();
     setControlHelp(*m_locationField, port,
-                   {QString::fromLatin1(kLocationLabel), QStringLiteral("Where this program is installed"),
-                    QStringLiteral("The full name of this program's executable file.")});
-    setControlHelp(*m_folderField, port,
-                   {QString::fromLatin1(kFolderLabel), QStringLiteral("Folder where all file windows start"),
-                    QStringLiteral("Selects in which folder by default all folder browsing windows will be open. The "
-                                   "selected folder name is saved in START-FOLDER.TXT file, located in the "
-                                   "application's folder, here: ") +
-                        configFolderForHelp() + QStringLiteral(".")});
+                   {QCoreApplication::translate("AboutWindow", kLocationLabel),
+                    QCoreApplication::translate("AboutWindow", "Where this program is installed"),
+                    QCoreApplication::translate("AboutWindow", "The full name of this program's executable file.")});
+    setControlHelp(
+        *m_folderField, port,
+        {QCoreApplication::translate("AboutWindow", kFolderLabel),
+         QCoreApplication::translate("AboutWindow", "Folder where all file windows start"),
+         QCoreApplication::translate("AboutWindow",
+                                     "Selects in which folder by default all folder browsing windows will be open. The "
+                                     "selected folder name is saved in START-FOLDER.TXT file, located in the "
+                                     "application's folder, here: ") +
+             configFolderForHelp() + QStringLiteral(".")});
     setControlHelp(*m_browseButton, port,
-                   {QStringLiteral("Choose default folder [Ins]"), QStringLiteral("Choose the default folder"),
-                    QStringLiteral("Opens a folder browser in which you choose the default folder. Press Insert to "
-                                   "open it from anywhere in this window.")});
+                   {QCoreApplication::translate("AboutWindow", "Choose default folder [Ins]"),
+                    QCoreApplication::translate("AboutWindow", "Choose the default folder"),
+                    QCoreApplication::translate(
+                        "AboutWindow", "Opens a folder browser in which you choose the default folder. Press Insert to "
+                                       "open it from anywhere in this window.")});
     const std::array<const char*, 5> documentHelp = {
-        "Opens the user's manual: every window and mode of the program, and the command-line tool zorv-cli.",
-        "Opens the description of the application's characteristics: what it protects, how, and its limits.",
-        "Opens the description of the ZORV stream cipher and its key schedule as this program implements them.",
-        "Opens the description of ZORV-MAC, the message authentication that protects every part of an archive.",
-        "Opens a note on the security of the key schedule: what is argued, and what is not proved.",
+        QT_TRANSLATE_NOOP(
+            "AboutWindow",
+            "Opens the user's manual: every window and mode of the program, and the command-line tool zorv-cli."),
+        QT_TRANSLATE_NOOP(
+            "AboutWindow",
+            "Opens the description of the application's characteristics: what it protects, how, and its limits."),
+        QT_TRANSLATE_NOOP(
+            "AboutWindow",
+            "Opens the description of the ZORV stream cipher and its key schedule as this program implements them."),
+        QT_TRANSLATE_NOOP(
+            "AboutWindow",
+            "Opens the description of ZORV-MAC, the message authentication that protects every part of an archive."),
+        QT_TRANSLATE_NOOP("AboutWindow",
+                          "Opens a note on the security of the key schedule: what is argued, and what is not proved."),
     };
     for (std::size_t i = 0; i < kDocumentButtons.size(); ++i) {
         setControlHelp(*m_documentButtons[i], port,
-                       {QString::fromLatin1(kDocumentButtons[i].caption), QStringLiteral("Opens a PDF document"),
-                        QString::fromLatin1(documentHelp[i])});
+                       {QCoreApplication::translate("AboutWindow", kDocumentButtons[i].caption),
+                        QCoreApplication::translate("AboutWindow", "Opens a PDF document"),
+                        QCoreApplication::translate("AboutWindow", documentHelp[i])});
     }
     setControlHelp(*m_webLink, port,
-                   {QStringLiteral("Maker's web page"), QString::fromLatin1(kMakerWebAddress),
-                    QStringLiteral("Opens the maker's web page in your web browser.")});
+                   {QCoreApplication::translate("AboutWindow", "Maker's web page"),
+                    QString::fromLatin1(kMakerWebAddress),
+                    QCoreApplication::translate("AboutWindow", "Opens the maker's web page in your web browser.")});
     setControlHelp(*m_closeButton, port,
-                   {QString::fromLatin1(kCloseCaption), QStringLiteral("Close this window"),
-                    QStringLiteral("Closes this window. A default folder typed in the field is applied first. Esc "
-                                   "closes the window without applying it.")});
+                   {QCoreApplication::translate("AboutWindow", kCloseCaption),
+                    QCoreApplication::translate("AboutWindow", "Close this window"),
+                    QCoreApplication::translate(
+                        "AboutWindow", "Closes this window. A default folder typed in the field is applied first. Esc "
+                                       "closes the window without applying it.")});
 }
 
 void AboutWindow::showModal()
@@ -196,7 +217,7 @@ bool AboutWindow::applyFolderField()
 
 void AboutWindow::chooseFolder()
 {
-    const QString chosen = m_folderPicker(this, QString::fromLatin1(kFolderPickerTitle),
+    const QString chosen = m_folderPicker(this, QCoreApplication::translate("AboutWindow", kFolderPickerTitle),
                                           QString::fromStdString(m_context.defaultFolder()));
     if (chosen.isEmpty())
         return;

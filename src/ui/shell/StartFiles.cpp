@@ -11,6 +11,7 @@
 #include "platform/DriveInfo.h"
 #include "ui/archive/reading/ArchiveReadingFlows.h"
 #include "ui/main/MainWindow.h"
+#include "ui/shell/ShellTexts.h"
 
 namespace zorv {
 
@@ -53,7 +54,7 @@ void AddPaths(const std::vector<std::string>& paths, ApplicationContext& context
         const std::string path = WithoutTrailingSlashes(AbsolutePath(given));
         struct stat facts {};
         if (path == "/" || ::stat(path.c_str(), &facts) != 0) {
-            context.port().ShowMessageBox("File " + given + " does not exist", kButtonOk, MessageKind::Error);
+            context.port().ShowMessageBox(DocumentMissingText(given), kButtonOk, MessageKind::Error);
             continue;
         }
         auto [folder, name] = SplitLocation(path);

@@ -18,7 +18,6 @@
 #include "ui/selection/SelectionWindow.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/ControlHelp.h"
-#include "ui/shell/MakerAddress.h"
 #include "ui/shell/ShellTexts.h"
 
 namespace zorv {
@@ -44,7 +43,7 @@ StartUp::~StartUp() = default;
 bool StartUp::run()
 {
     setTitle();
-    createWindows(); // each window gives itself its English texts as it is built
+    createWindows(); // each window gives itself its texts as it is built, in the loaded translation
     installHintTiming(m_application);
     if (!reserveWorkingMemory())
         return false;
@@ -66,8 +65,7 @@ void StartUp::setTitle()
 void StartUp::createWindows()
 {
     m_mainWindow = std::make_unique<MainWindow>(m_context);
-    m_mainWindow->setWindowTitle(QStringLiteral(" ZORV Data Security [") + QString::fromLatin1(kMakerWebAddress) +
-                                 QStringLiteral("]"));
+    m_mainWindow->setWindowTitle(mainWindowTitle());
     m_selectionWindow = new SelectionWindow(m_context, m_mainWindow.get());
     m_aboutWindow = new AboutWindow(m_context, m_mainWindow.get());
     m_aboutWindow->setStartFolderFile(m_files.startFolder);
@@ -103,7 +101,7 @@ bool StartUp::reserveWorkingMemory()
     const bool reserved = m_context.buffers().a() != nullptr &&
                           std::unique_ptr<char[]>(new (std::nothrow) char[kProbeCharacters]) != nullptr;
     if (!reserved)
-        m_context.port().ShowMessageBox(kStartUpOutOfMemory, kButtonOk, MessageKind::Error);
+        m_context.port().ShowMessageBox(shownString(kShellContext, kStartUpOutOfMemory), kButtonOk, MessageKind::Error);
     return reserved;
 }
 

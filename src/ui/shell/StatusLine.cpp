@@ -8,7 +8,7 @@ namespace zorv {
 
 QLabel* makeStatusLine(QWidget* parent)
 {
-    auto* line = new QLabel(QString::fromLatin1(kStatusLineText), parent);
+    auto* line = new QLabel(shownText(kShellContext, kStatusLineText), parent);
     line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     line->setAccessibleName(line->text());
     return line;

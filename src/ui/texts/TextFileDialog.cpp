@@ -1,5 +1,6 @@
 #include "ui/texts/TextFileDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -12,7 +13,7 @@ namespace {
 // Qt's dialogs match name filters without regard to case, so "*.txt" finds "NOTE.TXT" too.
 QString textFilter()
 {
-    return QStringLiteral("Text files (*.txt)");
+    return QCoreApplication::translate("TextsMode", "Text files (*.txt)");
 }
 
 } // namespace
@@ -21,13 +22,13 @@ std::optional<ChosenTextFile> chooseTextFile(QWidget* parent, TextFileDialogKind
                                              const QString& proposed)
 {
     const bool save = kind == TextFileDialogKind::Save;
-    QFileDialog dialog(parent, QString::fromLatin1(save ? textsmode::kSaveTitle : textsmode::kOpenTitle), folder);
+    QFileDialog dialog(parent, textsmode::shown(save ? textsmode::kSaveTitle : textsmode::kOpenTitle), folder);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A name typed without ".txt" is completed afterwards, so the dialog must let it through;
     // replacing an existing file is asked by the pane itself.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({textFilter(), QStringLiteral("All files (*)")});
+    dialog.setNameFilters({textFilter(), QCoreApplication::translate("TextsMode", "All files (*)")});
     if (!proposed.isEmpty())
         dialog.selectFile(QDir(folder).filePath(proposed));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -133,7 +133,7 @@ void TextsMode::run(TextCommand command)
         showRecipientInformation();
         return;
     case TextCommand::Note:
-        m_context.port().ShowInformation(textsmode::kNote);
+        m_context.port().ShowInformation(textsmode::shownString(textsmode::kNote));
         return;
     }
 }
@@ -144,7 +144,7 @@ void TextsMode::escape()
         m_window.close();
         return;
     }
-    const int answer = m_context.port().ShowMessageBox(textsmode::kClearQuestion,
+    const int answer = m_context.port().ShowMessageBox(textsmode::shownString(textsmode::kClearQuestion),
                                                        kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution);
     if (answer == kButtonYes) {
         m_pane.replaceText({});
@@ -155,7 +155,7 @@ void TextsMode::escape()
 
 QString TextsMode::escapeCaption() const
 {
-    return QString::fromLatin1(m_pane.isEmpty() ? textsmode::kExitCaption : textsmode::kClearCaption);
+    return textsmode::shown(m_pane.isEmpty() ? textsmode::kExitCaption : textsmode::kClearCaption);
 }
 
 void TextsMode::showEscapeCaption()
@@ -194,8 +194,8 @@ bool TextsMode::paste()
 {
     m_pasteTookPlace = false;
     if (!m_pane.isEmpty() &&
-        m_context.port().ShowMessageBox(textsmode::kPasteQuestion, kButtonYes | kButtonNo | kButtonCancel,
-                                        MessageKind::Caution) != kButtonYes) {
+        m_context.port().ShowMessageBox(textsmode::shownString(textsmode::kPasteQuestion),
+                                        kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution) != kButtonYes) {
         focusPane();
         return false;
     }
@@ -215,15 +215,16 @@ void TextsMode::send()
 void TextsMode::openMailProgram()
 {
     if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:"))))
-        m_context.port().ShowMessageBox(textsmode::kMailFailed, kButtonOk, MessageKind::Caution);
+        m_context.port().ShowMessageBox(textsmode::shownString(textsmode::kMailFailed), kButtonOk,
+                                        MessageKind::Caution);
     focusPane();
 }
 
 void TextsMode::showRecipientInformation()
 {
-    if (m_context.port().ShowMessageBox(textsmode::kRecipientQuestion, kButtonYes | kButtonNo | kButtonCancel,
-                                        MessageKind::Caution) == kButtonYes)
-        m_pane.replaceText(QString::fromLatin1(textsmode::kRecipientInformation));
+    if (m_context.port().ShowMessageBox(textsmode::shownString(textsmode::kRecipientQuestion),
+                                        kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution) == kButtonYes)
+        m_pane.replaceText(textsmode::shown(textsmode::kRecipientInformation));
     focusPane();
 }
 
@@ -231,7 +232,7 @@ bool TextsMode::memoryTest()
 {
     if (std::unique_ptr<char[]>(new (std::nothrow) char[kMemoryTestBytes]) != nullptr)
         return true;
-    m_context.port().ShowMessageBox(textsmode::kOutOfMemory, kButtonOk, MessageKind::Error);
+    m_context.port().ShowMessageBox(textsmode::shownString(textsmode::kOutOfMemory), kButtonOk, MessageKind::Error);
     return false;
 }
 

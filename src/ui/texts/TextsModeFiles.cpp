@@ -43,8 +43,8 @@ void TextsMode::rememberFile(const QString& path, bool asSaveName)
 void TextsMode::load()
 {
     Interaction& port = m_context.port();
-    if (!m_pane.isEmpty() &&
-        port.ShowMessageBox(textsmode::kLoadWarning, kButtonOk | kButtonCancel, MessageKind::Caution) != kButtonOk) {
+    if (!m_pane.isEmpty() && port.ShowMessageBox(textsmode::shownString(textsmode::kLoadWarning),
+                                                 kButtonOk | kButtonCancel, MessageKind::Caution) != kButtonOk) {
         focusPane();
         return;
     }
@@ -57,7 +57,7 @@ void TextsMode::load()
     const std::string path = WithTextExtension(pathBytes(chosen->name), chosen->textFilter);
     std::optional<std::string> content = ReadTextFile(path);
     if (!content) {
-        port.ShowMessageBox(textsmode::kReadFailed + path, kButtonOk, MessageKind::Error);
+        port.ShowMessageBox(textsmode::shownString(textsmode::kReadFailed) + path, kButtonOk, MessageKind::Error);
         focusPane();
         return;
     }
@@ -80,7 +80,8 @@ void TextsMode::save()
     }
     const std::string path = WithTextExtension(pathBytes(chosen->name), chosen->textFilter);
     if (pathExists(path) &&
-        port.ShowMessageBox(textsmode::kReplaceStart + path + textsmode::kReplaceEnd,
+        port.ShowMessageBox(textsmode::shownString(textsmode::kReplaceStart) + path +
+                                textsmode::shownString(textsmode::kReplaceEnd),
                             kButtonYes | kButtonNo | kButtonCancel, MessageKind::Caution) != kButtonYes) {
         focusPane();
         return;
@@ -92,7 +93,7 @@ void TextsMode::save()
     if (WriteTextFile(path, bytes))
         rememberFile(fromBytes(path), true);
     else
-        port.ShowMessageBox(textsmode::kWriteFailed + path, kButtonOk, MessageKind::Error);
+        port.ShowMessageBox(textsmode::shownString(textsmode::kWriteFailed) + path, kButtonOk, MessageKind::Error);
     focusPane();
 }
 

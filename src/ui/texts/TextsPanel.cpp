@@ -24,7 +24,7 @@ constexpr int kStartPixelSize = 15;
 
 QString latin(const char* text)
 {
-    return QString::fromLatin1(text);
+    return textsmode::shown(text);
 }
 
 // A screen reader says the caption as it is shown: "&&" is one ampersand on the button.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QStringList>
@@ -13,24 +14,32 @@ namespace {
 // In the order of ArchiveFileFilter. Names on this system tell letter case apart, so each
 // pattern is given in both cases, as the save dialog does.
 const char* const kFilters[] = {
-    "All ZORV archives (*.dat *.DAT *.exe *.EXE)",
-    "Standard ZORV archives (*.dat *.DAT)",
-    "Self-decrypting archives (*.exe *.EXE)",
-    "All files (*)",
+    QT_TRANSLATE_NOOP("ArchiveFileDialog", "All ZORV archives (*.dat *.DAT *.exe *.EXE)"),
+    QT_TRANSLATE_NOOP("ArchiveFileDialog", "Standard ZORV archives (*.dat *.DAT)"),
+    QT_TRANSLATE_NOOP("ArchiveFileDialog", "Self-decrypting archives (*.exe *.EXE)"),
+    QT_TRANSLATE_NOOP("ArchiveFileDialog", "All files (*)"),
 };
+
+// The engine names the dialog in English; marked here, the title reaches the translators.
+[[maybe_unused]] constexpr const char* kEngineTitle = QT_TRANSLATE_NOOP("ArchiveFileDialog", "Select archive to open");
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("ArchiveFileDialog", text);
+}
 
 } // namespace
 
 std::optional<ChosenArchiveFile> chooseArchiveToOpen(QWidget* parent, const QString& folder)
 {
-    QFileDialog dialog(parent, QString::fromLatin1(kOpenArchiveDialogTitle), folder);
+    QFileDialog dialog(parent, translated(kOpenArchiveDialogTitle), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile); // a typed name may still need its extension
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFilter(dialog.filter() | QDir::Hidden);
     QStringList filters;
     for (const char* filter : kFilters)
-        filters << QString::fromLatin1(filter);
+        filters << translated(filter);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QTreeView>
 
 #include "interaction/Interaction.h"
@@ -17,7 +18,9 @@ bool memoryAvailable(Interaction& port)
     constexpr std::size_t kTestBytes = 2000;
     if (std::unique_ptr<char[]>(new (std::nothrow) char[kTestBytes]) != nullptr)
         return true;
-    port.ShowMessageBox("Memory allocation error. Operation aborted", kButtonOk, MessageKind::Error);
+    port.ShowMessageBox(
+        QCoreApplication::translate("ReadingFlow", "Memory allocation error. Operation aborted").toStdString(),
+        kButtonOk, MessageKind::Error);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/archive/writing/ArchiveWriteFlow.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QTreeView>
 
 #include "interaction/Interaction.h"
@@ -18,8 +19,9 @@ namespace zorv {
 
 namespace {
 
-constexpr const char* kNoStub = "Self-decrypting archive cannot be created because the decrypting program was not "
-                                "found. Create a standard archive instead";
+constexpr const char* kNoStub =
+    QT_TRANSLATE_NOOP("ArchiveWriteFlow", "Self-decrypting archive cannot be created because the "
+                                          "decrypting program was not found. Create a standard archive instead");
 
 // The windows are made once, as children of the main window, and kept: the volume size,
 // the self-decrypting box and the dialogs' folders stay as the person left them.
@@ -96,7 +98,8 @@ bool ArchiveWriteFlow::checkStub()
 {
     m_checkedStub.reset();
     if (!m_stub) {
-        m_context.port().ShowMessageBox(kNoStub, kButtonOk, MessageKind::Error);
+        m_context.port().ShowMessageBox(QCoreApplication::translate("ArchiveWriteFlow", kNoStub).toStdString(),
+                                        kButtonOk, MessageKind::Error);
         return false;
     }
     const StubLoad loaded = LoadCheckedStub(*m_stub, m_stubBytes);

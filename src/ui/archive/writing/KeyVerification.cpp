@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include <QCoreApplication>
+
 #include "interaction/Interaction.h"
-#include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
 #include "ui/keys/KeyInputWindow.h"
 
@@ -35,8 +36,10 @@ KeyVerification VerifyKeys(KeyInputWindow& window, KeySet& keys, Interaction& po
     keys.zeroAccumulator();
     if (same)
         return KeyVerification::Verified;
-    port.ShowMessageBox(std::string(keytext::kKeysDifferent) + ". Encryption will not proceed", kButtonOk,
-                        MessageKind::Error);
+    port.ShowMessageBox(QCoreApplication::translate(
+                            "KeyVerification", "Keys are different. Please re-input them. Encryption will not proceed")
+                            .toStdString(),
+                        kButtonOk, MessageKind::Error);
     return KeyVerification::Different;
 }
 

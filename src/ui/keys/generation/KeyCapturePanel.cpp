@@ -22,7 +22,7 @@ using keygentext::ControlText;
 
 QString latin(const char* text)
 {
-    return QString::fromLatin1(text);
+    return keygentext::shown(text);
 }
 
 // A counter's value, named by its caption for a screen reader.

@@ -17,6 +17,7 @@
 #include "operations/ApplicationContext.h"
 #include "platform/SecureWipe.h"
 #include "ui/keys/generation/KeyGenerationTab.h"
+#include "ui/keys/generation/KeyGenerationTexts.h"
 #include "ui/keys/generation/KeyGenerationWindow.h"
 #include "ui/keys/generation/SaveKeyTab.h"
 
@@ -249,7 +250,7 @@ void KeyGenerationWindow::setOrientation(bool horizontal)
 
 void KeyGenerationWindow::showNote(const char* note)
 {
-    m_context.port().ShowInformation(note);
+    m_context.port().ShowInformation(keygentext::shownString(note));
 }
 
 void KeyGenerationWindow::connectSaveOptions()

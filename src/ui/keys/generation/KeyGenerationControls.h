@@ -21,7 +21,7 @@ namespace zorv::keygen {
 // The module's controls made with their caption, hint, accessible name and right-click help.
 inline QString latin(const char* text)
 {
-    return QString::fromLatin1(text);
+    return keygentext::shown(text);
 }
 
 void describe(QWidget& control, Interaction& port, const keygentext::ControlText& text);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -159,7 +160,7 @@ void KeyGenerationWindow::describeControls()
     describe(*m_vectorTime, port, kVectorTime);
     describe(*m_timeToBreak, port, kTimeToBreak);
     for (QWidget* tabs : {static_cast<QWidget*>(m_tabs), static_cast<QWidget*>(m_tabs->tabBar())})
-        tabs->setAccessibleName(QStringLiteral("Key generation module tabs"));
+        tabs->setAccessibleName(QCoreApplication::translate("KeyGenerationWindow", "Key generation module tabs"));
 }
 
 void KeyGenerationWindow::connectControls()

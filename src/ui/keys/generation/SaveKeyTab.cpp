@@ -1,6 +1,7 @@
 #include "ui/keys/generation/SaveKeyTab.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,12 +63,13 @@ SaveKeyTab::SaveKeyTab(Interaction& port, QWidget* parent) : QWidget(parent)
     copiesUp = arrowButton(advanced, port, Qt::UpArrow, kCopiesUp);
     copiesDown = arrowButton(advanced, port, Qt::DownArrow, kCopiesDown);
     copiesDefault = button(advanced, port, kCopiesDefault);
-    copiesDefault->setAccessibleName(QStringLiteral("Default number of copies"));
+    copiesDefault->setAccessibleName(QCoreApplication::translate("KeyGenerationWindow", "Default number of copies"));
     spacing = numberField(advanced, port, kSpacing, 5);
     spacingUp = arrowButton(advanced, port, Qt::UpArrow, kSpacingUp);
     spacingDown = arrowButton(advanced, port, Qt::DownArrow, kSpacingDown);
     spacingDefault = button(advanced, port, kSpacingDefault);
-    spacingDefault->setAccessibleName(QStringLiteral("Default space between copies"));
+    spacingDefault->setAccessibleName(
+        QCoreApplication::translate("KeyGenerationWindow", "Default space between copies"));
     auto* numbers = new QGridLayout;
     addNumberRow(*numbers, advanced, copies, copiesUp, copiesDown, nullptr, copiesDefault, kCopies);
     addNumberRow(*numbers, advanced, spacing, spacingUp, spacingDown, kSpacingUnit, spacingDefault, kSpacing);
