@@ -13,6 +13,8 @@ packages=(
     fonts-dejavu-core xauth
     # the stub tests look for the window program among the archive's child processes
     procps
+    # The keyboard-focus test on a virtual screen with a window manager, keys typed as a keyboard
+    xvfb openbox xdotool
     # Printing: the print client's headers; for the printing test a print server with a PDF
     # queue, and the tools that read its PDFs back.
     libcups2-dev cups printer-driver-cups-pdf poppler-utils

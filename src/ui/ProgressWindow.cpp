@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -18,6 +20,11 @@ namespace zorv {
 ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QCoreApplication::translate("ProgressWindow", "Progress"));
+    // The window comes and goes with every operation, often within a moment; if it took the
+    // activation, the window manager could hand it to the window after it had closed, and
+    // the keyboard would be lost. The keyboard stays where it is and Escape reaches the window
+    // from anywhere (eventFilter).
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     m_headline = new QLabel(this);
     m_headline->setTextFormat(Qt::PlainText);
@@ -52,15 +59,31 @@ void ProgressWindow::start()
         show();
     }
     raise();
-    activateWindow();
     m_cancelButton->setFocus(Qt::OtherFocusReason);
+    qApp->installEventFilter(this);
 }
 
 void ProgressWindow::finish()
 {
     m_mayClose = true;
+    qApp->removeEventFilter(this);
     // hide(), not close(): a close attempt counts as the user asking to stop.
     hide();
+}
+
+bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape asks the operation to stop, whichever window has the keyboard, unless a question
+    // is open: there Escape answers the question.
+    if (event->type() == QEvent::KeyPress && isVisible() && QApplication::activeModalWidget() == nullptr) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                emit abortRequested();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ProgressWindow::setHeadline(const QString& text)

@@ -1,6 +1,9 @@
 #include "ui/QtInteraction.h"
 
+#include <array>
+
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "ui/DisplayText.h"
 #include "ui/InformationWindow.h"
@@ -21,6 +24,27 @@ QtInteraction::QtInteraction()
 }
 
 QtInteraction::~QtInteraction() = default;
+
+void QtInteraction::setOwner(QWidget& owner)
+{
+    const std::array<QWidget*, 3> windows = {m_messageBox.get(), m_informationWindow.get(), m_progressWindow.get()};
+    for (QWidget* window : windows)
+        window->setParent(&owner, window->windowFlags());
+    // The owner is still whole when it says it goes, before it deletes its children: the
+    // windows leave it then and stay this port's.
+    QObject::connect(&owner, &QObject::destroyed, m_progressWindow.get(), [windows, owner = &owner] {
+        for (QWidget* window : windows) {
+            if (window->parentWidget() == owner)
+                window->setParent(nullptr, window->windowFlags());
+        }
+    });
+}
+
+void SetInteractionOwner(Interaction& port, QWidget& owner)
+{
+    if (auto* desktop = dynamic_cast<QtInteraction*>(&port))
+        desktop->setOwner(owner);
+}
 
 int QtInteraction::presentMessageBox(const std::string& text, int buttons, MessageKind kind)
 {

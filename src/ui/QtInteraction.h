@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+class QWidget;
+
 #include "interaction/Interaction.h"
 
 namespace zorv {
@@ -33,6 +35,10 @@ public:
     QtInteraction(const QtInteraction&) = delete;
     QtInteraction& operator=(const QtInteraction&) = delete;
 
+    // The windows become owner's dialogs: the window manager keeps them above it and hands the
+    // activation back to it when they close. Until owner goes, when they are its no longer.
+    void setOwner(QWidget& owner);
+
     MessageBoxWindow& messageBox() const { return *m_messageBox; }
     InformationWindow& informationWindow() const { return *m_informationWindow; }
     ProgressWindow& progressWindow() const { return *m_progressWindow; }
@@ -56,5 +62,8 @@ private:
     QTimer m_heldBack;
     bool m_changeHeldBack = false;
 };
+
+// The desktop's port makes its windows owner's dialogs; a port without windows has nothing to do.
+void SetInteractionOwner(Interaction& port, QWidget& owner);
 
 } // namespace zorv

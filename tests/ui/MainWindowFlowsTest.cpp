@@ -158,7 +158,7 @@ TEST_F(MainWindowWipe, ConfirmedWipeLeavesTheSelectedFilesGoneAndTheListEmpty)
     EXPECT_TRUE(names().isEmpty());
     EXPECT_TRUE(context.list().empty());
     EXPECT_FALSE(ui().wipe->isEnabled());
-    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->centralWidget()->isEnabled());
 }
 
 TEST_F(MainWindowWipe, DeclinedWipeChangesNothing)

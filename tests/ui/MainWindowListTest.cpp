@@ -148,7 +148,7 @@ TEST_F(MainWindowBrowsing, EnterWalksAPendingFolderAndTheParentLineGoesBack)
     press(Qt::Key_Return);
     EXPECT_EQ(port.progressHeadlines().front(), "Analysing folder structure...");
     EXPECT_TRUE(port.progressFinished());
-    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->centralWidget()->isEnabled());
     // Folders first, then files, letter case ignored.
     EXPECT_EQ(names(), (QStringList{" . .", "Inner", "A.txt", "b.txt", "c.txt"}));
     EXPECT_EQ(cell("b.txt", 1), "2.00 KB");
@@ -198,7 +198,7 @@ TEST_F(MainWindowBrowsing, AnAbortedWalkLeavesTheFolderPendingAtTheRootLevel)
     EXPECT_EQ(names(), (QStringList{"docs", "top.txt"}));
     EXPECT_EQ(entry(docs())->pendingScan(), kScanPendingTopLevel);
     EXPECT_EQ(ui().counterFields[0]->text(), "> 2  (>999 B)");
-    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->centralWidget()->isEnabled());
 }
 
 TEST_F(MainWindowBrowsing, SelectionKeysChangeStatesCountersAndPictures)

@@ -48,7 +48,7 @@ TEST_F(EncryptTree, CompressedInTwoVolumesWithACommentTheArchiveVerifiesUnderThe
     script.message("Encryption and verification of archive successful", kButtonOk);
     expectInformation([&](ArchiveInformationWindow& information) {
         // Still writing: the main window stays locked and shows the walked size.
-        EXPECT_FALSE(window->isEnabled());
+        EXPECT_FALSE(window->centralWidget()->isEnabled());
         EXPECT_EQ(shownSize(), walkedSize);
         EXPECT_EQ(information.nameField()->text().toStdString(), archive);
         EXPECT_EQ(information.countField()->text(), "2");
@@ -212,7 +212,7 @@ TEST_F(EncryptFlow, BreakWhileWritingLeavesNoArchive)
         EXPECT_FALSE(item.path().filename().string().starts_with("arch")) << item.path();
     EXPECT_TRUE(fs::exists(folder.file("big.bin")));
     EXPECT_FALSE(port.progressWindow().isVisible());
-    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->centralWidget()->isEnabled());
 }
 
 // The close box of the main window while the archive is written: the operation's own

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -19,6 +20,8 @@
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
+#include "ui/ActivationReturn.h"
+#include "ui/QtInteraction.h"
 #include "ui/WindowPlacement.h"
 #include "ui/main/LocaleNameOrder.h"
 #include "ui/main/MainListTableModel.h"
@@ -66,6 +69,8 @@ MainWindow::MainWindow(ApplicationContext& context, QWidget* parent)
     header->resizeSection(MainListTableModel::SizeColumn, 90);
 
     m_texts = new TextsMode(*this, context, *m_controls.textsPanel, *m_controls.escape);
+    SetInteractionOwner(context.port(), *this);
+    ActivationReturn::install();
     connectControls();
     watchKeys();
     m_listModel.showRootLevel();
@@ -159,7 +164,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleKey(this, *event))
+    // While an operation runs the window may hold the keyboard, but its commands are locked.
+    if (WindowBusy::isBusy(*this) || !handleKey(this, *event))
         QMainWindow::keyPressEvent(event);
 }
 
@@ -272,7 +278,7 @@ void MainWindow::refreshList()
         // Showing a level may walk a folder that is not walked yet, under the progress window.
         // A window that a flow keeps locked stays locked.
         std::optional<WindowBusy> busy;
-        if (isEnabled())
+        if (!WindowBusy::isBusy(*this))
             busy.emplace(*this);
         m_listModel.recount();
         m_listModel.refreshLevel();
@@ -581,10 +587,9 @@ void MainWindow::hideOutsideDecryption()
 
 void MainWindow::focusList()
 {
-    // The progress and information windows have no parent: when they close, the activation is
-    // not handed back here reliably (Qt may even count this window active while the keyboard
-    // goes nowhere), so it is asked for every time.
-    if (isVisible())
+    // The activation comes back from every window that closes (ActivationReturn); a flow's
+    // end asks for it once more, for a window whose own activation arrived after it closed.
+    if (isVisible() && QApplication::activeWindow() != this)
         activateWindow();
     if (mode() == ListMode::Texts)
         return;

@@ -111,10 +111,11 @@ bool ArchiveWriteFlow::checkStub()
     return true;
 }
 
-// The window has no parent: the main window is out of reach while the writing runs.
+// The main window's commands are locked while the writing runs, the window itself is not:
+// the information window is its dialog like every other.
 void ArchiveWriteFlow::showInformation(const ArchiveInformation& information)
 {
-    ArchiveInformationWindow window(m_context.port());
+    ArchiveInformationWindow window(m_context.port(), &m_main);
     window.showModal(information);
 }
 
