@@ -21,20 +21,9 @@ std::vector<qsizetype> characterStarts(const QString& text)
     return starts;
 }
 
-QStringList cutIntoPieces(const QString& text, const std::vector<qsizetype>& starts, std::size_t pieceCount)
+bool isSpace(const QString& text, qsizetype at)
 {
-    const std::size_t length = starts.size() - 1;
-    const std::size_t pieceLength = length / pieceCount;
-    const auto piece = [&](std::size_t first, std::size_t last) {
-        return text.mid(starts[first], starts[last] - starts[first]);
-    };
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(pieceCount) + 1);
-    for (std::size_t i = 0; i < pieceCount; ++i)
-        lines.append(piece(i * pieceLength, (i + 1) * pieceLength));
-    if (pieceCount * pieceLength < length)
-        lines.append(piece(pieceCount * pieceLength, length));
-    return lines;
+    return at < text.size() && text.at(at) == QLatin1Char(' ');
 }
 
 } // namespace
@@ -43,12 +32,37 @@ QStringList cutIntoLines(const QString& text, const std::function<bool(const QSt
 {
     const std::vector<qsizetype> starts = characterStarts(text);
     const std::size_t length = starts.size() - 1;
-    QStringList lines{text};
-    for (std::size_t n = 1; n <= length; ++n) {
-        lines = cutIntoPieces(text, starts, n);
-        if (std::all_of(lines.cbegin(), lines.cend(), fits))
-            break;
+    const auto piece = [&](std::size_t first, std::size_t last) {
+        return text.mid(starts[first], starts[last] - starts[first]);
+    };
+    QStringList lines;
+    std::size_t first = 0;
+    while (first < length && !fits(piece(first, length))) {
+        // The longest start of the rest that fits (at least one character), found by halving:
+        // a longer piece is never narrower.
+        std::size_t fitting = first + 1;
+        std::size_t tooLong = length;
+        while (tooLong - fitting > 1) {
+            const std::size_t middle = fitting + (tooLong - fitting) / 2;
+            (fits(piece(first, middle)) ? fitting : tooLong) = middle;
+        }
+        // Words stay whole: the line ends after its last space, a space just past it included.
+        std::size_t cut = fitting;
+        if (isSpace(text, starts[fitting])) {
+            cut = fitting + 1;
+        } else {
+            for (std::size_t end = fitting; end > first + 1; --end) {
+                if (isSpace(text, starts[end - 1])) {
+                    cut = end;
+                    break;
+                }
+            }
+        }
+        lines.append(piece(first, cut));
+        first = cut;
     }
+    if (first < length || lines.isEmpty())
+        lines.append(piece(first, length));
     return lines;
 }
 

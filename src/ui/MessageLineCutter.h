@@ -7,11 +7,11 @@
 
 namespace zorv {
 
-// Cuts a message into lines of equal length until every line fits: for n = 1, 2, ... the
-// text is cut into n pieces of (length / n) characters, the remainder on a line of its
-// own, and the first n whose lines all fit wins. Cuts fall on character positions, not
-// word boundaries, so a long path breaks just as readily as a sentence. When nothing
-// fits, the text ends up one character per line.
+// Cuts a message into lines that fit: each line is the longest start of the rest that fits,
+// ended after its last space so that words stay whole; a word longer than a line (a long
+// path) is cut where the line is full. Every character stays, spaces at the line ends
+// included, so the lines joined give the message again. A line that fits nothing holds
+// one character.
 //
 // Characters are Unicode code points: a cut never splits a surrogate pair.
 QStringList cutIntoLines(const QString& text, const std::function<bool(const QString& line)>& fits);

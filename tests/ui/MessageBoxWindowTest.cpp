@@ -38,36 +38,24 @@ std::vector<Button> visibleButtonsLeftToRight(const MessageBoxWindow& box)
     return shown;
 }
 
-TEST(MessageBoxWindow, TenCharactersNeedingThreeCutsShowAsThreeThreeThreeOne)
+TEST(MessageBoxWindow, LinesAreCutAfterTheLastSpaceThatFits)
 {
     MessageBoxWindow box;
-    const int width = box.labelWidth();
-    ASSERT_GT(width, 0);
-    // A font just large enough that five of these letters overflow the label while three fit.
-    const auto widest = [](const QFontMetrics& metrics, const QStringList& lines) {
-        int result = 0;
-        for (const QString& line : lines)
-            result = std::max(result, metrics.horizontalAdvance(line));
-        return result;
-    };
-    QFont font = box.font();
-    int pixelSize = 0;
-    for (int size = 4; size < 4000 && pixelSize == 0; ++size) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics(font);
-        if (widest(metrics, {"ABC", "DEF", "GHI", "J"}) <= width && widest(metrics, {"ABCDE", "FGHIJ"}) > width)
-            pixelSize = size;
-    }
-    ASSERT_NE(pixelSize, 0) << "no font size separates three from five characters";
-    box.setFont(font);
-
+    const QString text = QString("Files in this drive were not wiped. ").repeated(12).trimmed();
     QStringList shown;
     onNextModal([&](QWidget*) {
         shown = box.shownLines();
         QTest::keyClick(box.focusWidget(), Qt::Key_Escape);
     });
-    EXPECT_EQ(box.ask("ABCDEFGHIJ", kButtonOk, MessageKind::Information), kButtonCancel);
-    EXPECT_EQ(shown, QStringList({"ABC", "DEF", "GHI", "J"}));
+    EXPECT_EQ(box.ask(text, kButtonOk, MessageKind::Information), kButtonCancel);
+
+    ASSERT_GT(shown.size(), 1);
+    EXPECT_EQ(shown.join(QString()), text);
+    const QFontMetrics metrics(box.font());
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+        EXPECT_TRUE(shown[i].endsWith(QLatin1Char(' '))) << "a word is cut: " << shown[i].toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shown[i].trimmed()), box.labelWidth()) << shown[i].toStdString();
+    }
     EXPECT_TRUE(box.shownLines().isEmpty()) << "the label keeps the text after closing";
 }
 

@@ -21,7 +21,7 @@ void PrintTo(const CutCase& c, std::ostream* os)
 
 class MessageLineCutterTest : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(MessageLineCutterTest, CutsIntoEqualPiecesWithTheRemainderOnItsOwnLine)
+TEST_P(MessageLineCutterTest, CutsAfterTheLastSpaceThatFitsAndInsideWordsOnlyWhenAWordIsTooLong)
 {
     const CutCase& c = GetParam();
     const auto fits = [&c](const QString& line) {
@@ -35,10 +35,15 @@ const QString kSmiley = QString::fromUtf8("\xF0\x9F\x98\x80");
 INSTANTIATE_TEST_SUITE_P(
     Cases, MessageLineCutterTest,
     ::testing::Values(CutCase{"FitsOnOneLine", "abcdefghij", 10, {"abcdefghij"}},
-                      CutCase{"TenCharactersNeedThree", "abcdefghij", 3, {"abc", "def", "ghi", "j"}},
-                      CutCase{"RemainderAlreadyAtTwo", "abcdefghijk", 5, {"abcde", "fghij", "k"}},
-                      CutCase{"EvenDivisionHasNoRemainderLine", "abcdefghi", 3, {"abc", "def", "ghi"}},
-                      CutCase{"CutsInsideWords", "Delete file now", 8, {"Delete ", "file no", "w"}},
+                      CutCase{
+                          "AWordLongerThanALineIsCutWhereTheLineIsFull", "abcdefghij", 3, {"abc", "def", "ghi", "j"}},
+                      CutCase{"CutsAfterTheLastSpace", "Delete file now", 8, {"Delete ", "file now"}},
+                      CutCase{"ASpaceJustPastTheLineStaysOnIt", "abc def", 3, {"abc ", "def"}},
+                      CutCase{"WordsAndALongPath",
+                              "Cannot open /very/long/path/name now",
+                              12,
+                              {"Cannot open ", "/very/long/p", "ath/name now"}},
+                      CutCase{"SentenceOfShortWords", "a bb ccc dd e", 6, {"a bb ", "ccc dd ", "e"}},
                       CutCase{"NothingFitsEndsWithOneCharacterPerLine", "abcd", 0, {"a", "b", "c", "d"}},
                       CutCase{"EmptyTextStaysOneEmptyLine", "", 0, {""}},
                       CutCase{"NeverSplitsACharacterOutsideTheBasicPlane",
