@@ -271,6 +271,17 @@ TEST_F(MainWindowControls_, EveryControlHasANameAndTheStatusLineInvitesTheRightC
     EXPECT_GT(named, 15);
 }
 
+TEST_F(MainWindowControls_, TabVisitsTheOptionsRowBeforeTheCommandsRowBelowIt)
+{
+    QList<QWidget*> chain;
+    for (QWidget* next = &list(); chain.size() < 200; next = next->nextInFocusChain())
+        chain.append(next);
+    const std::vector<QWidget*> order = {ui().compress, ui().wipeAfter,   ui().rounds, ui().note,
+                                         ui().addFiles, ui().openArchive, ui().texts,  ui().about};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        EXPECT_LT(chain.indexOf(order[i]), chain.indexOf(order[i + 1])) << captionOf(order[i]).toStdString();
+}
+
 TEST_F(MainWindowControls_, RightClickOnADimmedButtonStillExplainsIt)
 {
     ASSERT_FALSE(ui().wipe->isEnabled());

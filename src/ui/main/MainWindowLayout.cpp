@@ -174,9 +174,7 @@ QGroupBox* buildTextsFrame(QWidget* parent, MainWindowControls& controls, Intera
 
 QVBoxLayout* buildBottomRows(QWidget* parent, MainWindowControls& controls, Interaction& port)
 {
-    controls.addFiles = button(parent, port, mainwindow::kAddFiles);
-    controls.openArchive = button(parent, port, mainwindow::kOpenArchive);
-    controls.texts = button(parent, port, mainwindow::kTexts);
+    // Made in the order Tab visits them: the options row, then the commands row.
     controls.compress = checkBox(parent, port, mainwindow::kCompress);
     controls.wipeAfter = checkBox(parent, port, mainwindow::kWipeAfter);
     controls.roundsLabel = new QLabel(latin(mainwindow::kWipeRounds.caption), parent);
@@ -189,6 +187,9 @@ QVBoxLayout* buildBottomRows(QWidget* parent, MainWindowControls& controls, Inte
     setControlHelp(*controls.roundsLabel, port,
                    {{}, latin(mainwindow::kWipeRounds.hint), latin(mainwindow::kWipeRounds.help)});
     controls.note = button(parent, port, mainwindow::kNote);
+    controls.addFiles = button(parent, port, mainwindow::kAddFiles);
+    controls.openArchive = button(parent, port, mainwindow::kOpenArchive);
+    controls.texts = button(parent, port, mainwindow::kTexts);
     controls.about = button(parent, port, mainwindow::kAbout);
     controls.escape = button(parent, port, mainwindow::kEscape);
 
