@@ -4,13 +4,16 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "ui/WindowPlacement.h"
@@ -45,6 +48,7 @@ InformationWindow::InformationWindow(QWidget* parent) : QDialog(parent)
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setReadOnly(true);
+    m_memo->setAccessibleName(QCoreApplication::translate("InformationWindow", kCaption).trimmed());
     m_memo->viewport()->setMouseTracking(true);
 
     m_autoCloseBox = new QCheckBox(QCoreApplication::translate("InformationWindow", "Auto close"), this);
@@ -62,11 +66,13 @@ InformationWindow::InformationWindow(QWidget* parent) : QDialog(parent)
     m_closeControls->addWidget(m_autoClosePanel);
     m_closeControls->setFixedSize(m_closeButton->sizeHint());
 
-    auto* bottomRow = new QHBoxLayout;
-    bottomRow->addWidget(m_autoCloseBox);
-    bottomRow->addStretch();
-    bottomRow->addWidget(m_closeControls);
-    bottomRow->addStretch();
+    // Close sits in the middle of the window: the columns either side of it are equal.
+    auto* bottomRow = new QGridLayout;
+    bottomRow->addWidget(m_autoCloseBox, 0, 0, Qt::AlignLeft);
+    bottomRow->addWidget(m_closeControls, 0, 1);
+    bottomRow->setColumnStretch(0, 1);
+    bottomRow->setColumnStretch(2, 1);
+    bottomRow->setColumnMinimumWidth(2, m_autoCloseBox->sizeHint().width());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_memo);
     layout->addLayout(bottomRow);
@@ -89,7 +95,7 @@ void InformationWindow::showText(const QString& text)
         m_memo->setFocus(Qt::OtherFocusReason);
     else
         m_closeButton->setFocus(Qt::OtherFocusReason);
-    sizeAndCentre();
+    sizeAndCentre(text);
     exec();
 }
 
@@ -166,12 +172,30 @@ void InformationWindow::showCloseControl()
         m_memo->setFocus(Qt::OtherFocusReason);
 }
 
-void InformationWindow::sizeAndCentre()
+// The window is as large as its text needs, up to three quarters of the work area's width
+// and all of its height; a longer text scrolls.
+void InformationWindow::sizeAndCentre(const QString& text)
 {
     const QRect work = workAreaOf(*this);
-    const QSize size(std::min(work.width(), std::max(sizeHint().width(), work.width() / 2)),
-                     std::min(work.height(), std::max(sizeHint().height(), work.height() / 2)));
-    resize(size);
+    const QFontMetrics metrics(m_memo->font());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = 1;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int textWidth = std::min(widest, work.width() * 3 / 4);
+    int rows = 0;
+    for (const QString& line : lines)
+        rows += std::max(1, (metrics.horizontalAdvance(line) + textWidth - 1) / textWidth);
+    const int around = 2 * (m_memo->frameWidth() + static_cast<int>(m_memo->document()->documentMargin()));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_memo);
+    // A little room beyond the text (the memo spaces its lines a little wider than the font).
+    const QSize memo(textWidth + around + scrollBar, (rows + 2) * metrics.lineSpacing() + around);
+
+    const QMargins margins = layout()->contentsMargins();
+    const QSize bottomRow = layout()->itemAt(1)->sizeHint();
+    const QSize wanted(std::max(memo.width(), bottomRow.width()) + margins.left() + margins.right(),
+                       memo.height() + layout()->spacing() + bottomRow.height() + margins.top() + margins.bottom());
+    resize(wanted.boundedTo(work.size() - frameSizeOf(*this)));
     centreInWorkArea(*this);
 }
 

@@ -43,7 +43,7 @@ protected:
 
 private:
     void showCloseControl();
-    void sizeAndCentre();
+    void sizeAndCentre(const QString& text);
 
     QPlainTextEdit* m_memo = nullptr;
     QPushButton* m_closeButton = nullptr;

@@ -1,7 +1,10 @@
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -195,6 +198,50 @@ TEST(InformationWindow, CheckingAutoCloseWhileOpenSwapsButtonForPanelAndIsRememb
     EXPECT_TRUE(panelShown);
     EXPECT_TRUE(window.autoClose());
     EXPECT_TRUE(window.autoCloseBox()->isChecked());
+}
+
+} // namespace
+} // namespace zorv
+
+namespace zorv {
+namespace {
+
+// A one-line help is shown in a window its size, not in a large empty one; a long text still
+// gets the room it needs. Close stays in the middle of the window and the text has a name.
+TEST(InformationWindow, IsSizedToItsTextWithCloseInTheMiddle)
+{
+    struct Shown {
+        QSize size;
+        int scrollRange = -1;
+        int closeOffCentre = -1;
+        QString memoName;
+    };
+    const auto show = [](const QString& text) {
+        InformationWindow window;
+        Shown shown;
+        onNextModal([&](QWidget*) {
+            shown.size = window.size();
+            shown.scrollRange = window.memo()->verticalScrollBar()->maximum();
+            const QRect close = window.closeButton()->geometry();
+            shown.closeOffCentre = std::abs(window.closeButton()->parentWidget()->mapTo(&window, close.center()).x() -
+                                            window.rect().center().x());
+            shown.memoName = window.memo()->accessibleName();
+            QTest::keyClick(window.closeButton(), Qt::Key_Escape);
+        });
+        window.showText(text);
+        return shown;
+    };
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const Shown oneLine = show(QStringLiteral("Press Space to select the line"));
+    EXPECT_LT(oneLine.size.width(), work.width() / 2);
+    EXPECT_LT(oneLine.size.height(), work.height() / 4);
+    EXPECT_EQ(oneLine.scrollRange, 0) << "the line does not fit its window";
+    EXPECT_LE(oneLine.closeOffCentre, 4);
+    EXPECT_FALSE(oneLine.memoName.isEmpty());
+
+    const Shown manyLines = show(QStringLiteral("a line of a longer list\n").repeated(20));
+    EXPECT_GT(manyLines.size.height(), oneLine.size.height() * 3);
+    EXPECT_EQ(manyLines.scrollRange, 0) << "twenty lines do not fit their window";
 }
 
 } // namespace
