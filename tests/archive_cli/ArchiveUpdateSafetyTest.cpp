@@ -47,7 +47,7 @@ protected:
             return files;
         for (const auto& item : fs::recursive_directory_iterator(out)) {
             if (item.is_regular_file())
-                files[fs::relative(item.path(), out).string()] = readFile(item.path().string()).value_or("");
+                files[fs::relative(item.path(), out).string()] = readFileIfPresent(item.path().string()).value_or("");
         }
         fs::remove_all(out);
         return files;

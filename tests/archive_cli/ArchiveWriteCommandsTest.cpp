@@ -34,7 +34,7 @@ protected:
         const ToolRun extracted = run({"extract", archive, "--no-key", "-o", out});
         ASSERT_EQ(extracted.status, 0) << extracted.err;
         for (const auto& [path, content] : files)
-            EXPECT_EQ(readFile(out + "/" + path), content) << path;
+            EXPECT_EQ(readFileIfPresent(out + "/" + path), content) << path;
     }
 
     TemporaryFolder m_folder;
@@ -106,7 +106,7 @@ TEST_F(ArchiveWriteCommandsTest, ADamagedStubIsRefusedBeforeAnythingIsWritten)
                                    " was corrupted. Self-decrypting archive was not created. To be sure the "
                                    "application works correctly, reinstall it.\n")
             << at;
-        EXPECT_EQ(readFile(archive), "an older file of that name") << at;
+        EXPECT_EQ(readFileIfPresent(archive), "an older file of that name") << at;
     }
 }
 
@@ -134,12 +134,12 @@ TEST_F(ArchiveWriteCommandsTest, UpdateToAnotherNameKeepsTheOldArchiveAndConvert
 {
     const std::string archive = m_folder.file("a.dat");
     ASSERT_EQ(run({"create", archive, m_folder.file("src/note.txt"), "--no-key"}).status, 0);
-    const std::string before = readFile(archive).value();
+    const std::string before = readFileIfPresent(archive).value();
     const std::string copy = m_folder.file("b.exe");
     const ToolRun updated = run(
         {"update", archive, "--no-key", "--to", copy, "--sfx", "--stub", m_stub, "--add", m_folder.file("src/docs")});
     ASSERT_EQ(updated.status, 0) << updated.err;
-    EXPECT_EQ(readFile(archive).value(), before);
+    EXPECT_EQ(readFileIfPresent(archive).value(), before);
     expectExtracted(copy, {{"note.txt", m_note}, {"docs/sub/b.txt", m_b}});
 
     // And back to a standard archive under the same base name.

@@ -63,7 +63,7 @@ std::map<std::string, std::string> volumesOf(const std::string& base)
     for (const auto& item : fs::directory_iterator(fs::path(base).parent_path())) {
         const std::string file = item.path().filename().string();
         if (file.starts_with(name) && file.find_first_not_of("0123456789", name.size()) == std::string::npos)
-            volumes[file] = readFile(item.path().string()).value_or("");
+            volumes[file] = readFileIfPresent(item.path().string()).value_or("");
     }
     return volumes;
 }
@@ -102,8 +102,8 @@ TEST_F(InterruptedWritesTest, AKilledExtractionLeavesNoPartialFileUnderARealName
         EXPECT_TRUE(contains(again.err, "Information: An unfinished decrypted file left in folder " + out +
                                             "/docs by a decryption that was interrupted was deleted"))
             << again.err;
-        EXPECT_EQ(readFile(out + "/docs/big.bin"), m_big);
-        EXPECT_EQ(readFile(out + "/docs/small.txt"), m_small);
+        EXPECT_EQ(readFileIfPresent(out + "/docs/big.bin"), m_big);
+        EXPECT_EQ(readFileIfPresent(out + "/docs/small.txt"), m_small);
         EXPECT_TRUE(partialFilesIn(out + "/docs").empty());
     }
 }
@@ -118,7 +118,7 @@ TEST_F(InterruptedWritesTest, AFileThatCannotBeFinishedLeavesNothingAndAnExistin
     fs::remove(m_archive + "1");
     const ToolRun run = runTool({"extract", m_archive, "--no-key", "-o", out, "-y", "--on-error", "skip"});
     EXPECT_NE(run.status, 0) << run.err;
-    EXPECT_EQ(readFile(out + "/docs/big.bin"), "an older big.bin\n") << run.err;
+    EXPECT_EQ(readFileIfPresent(out + "/docs/big.bin"), "an older big.bin\n") << run.err;
     EXPECT_TRUE(partialFilesIn(out + "/docs").empty());
 }
 
@@ -140,7 +140,7 @@ TEST_F(InterruptedWritesTest, AKilledCreateLeavesTheOldArchiveAsItWas)
         EXPECT_FALSE(fs::exists(m_folder.file("~~a.dat")));
         const std::string out = m_folder.file(std::string("out-") + volumeSize);
         ASSERT_EQ(runTool({"extract", m_archive, "--no-key", "-o", out}).status, 0);
-        EXPECT_EQ(readFile(out + "/other/new.bin"), m_new);
+        EXPECT_EQ(readFileIfPresent(out + "/other/new.bin"), m_new);
         EXPECT_FALSE(fs::exists(out + "/docs"));
     }
 }
@@ -174,8 +174,8 @@ TEST_F(InterruptedWritesTest, EveryCommandNamesTheArchivesOfAnInterruptedUpdateA
     EXPECT_FALSE(fs::exists(updated));
     const std::string out = m_folder.file("out");
     ASSERT_EQ(runTool({"extract", m_archive, "--no-key", "-o", out}).status, 0);
-    EXPECT_EQ(readFile(out + "/other/new.bin"), m_new);
-    EXPECT_EQ(readFile(out + "/small.txt"), m_small);
+    EXPECT_EQ(readFileIfPresent(out + "/other/new.bin"), m_new);
+    EXPECT_EQ(readFileIfPresent(out + "/small.txt"), m_small);
 }
 
 } // namespace

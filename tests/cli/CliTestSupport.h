@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "FileContent.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "cli/CliMain.h"
@@ -20,20 +20,15 @@
 
 namespace zorv::cli::test {
 
+using zorv::test::readFileIfPresent;
+using zorv::test::writeFile;
+
 // A fresh folder for one test, removed with everything in it afterwards. The tool's
 // configuration folder (saved-keys.txt) points into it while the test runs.
 class TemporaryFolder : public zorv::test::TemporaryFolder {
 private:
     zorv::test::ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", file("config")};
 };
-
-inline std::optional<std::string> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Bytes that look random and compress badly, the same for the same seed.
 inline std::string pattern(std::size_t length, unsigned seed)
@@ -58,11 +53,6 @@ inline std::string sealedStub(unsigned seed)
     stub.resize(745'020, 0);
     EXPECT_TRUE(SealStub(stub));
     return std::string(stub.begin(), stub.end());
-}
-
-inline void writeFile(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
 // Key texts waiting in a pipe for --key-fd: the writing end is closed at once, so the tool

@@ -13,7 +13,7 @@ namespace {
 
 using test::contains;
 using test::KeyPipe;
-using test::readFile;
+using test::readFileIfPresent;
 using test::runTool;
 using test::TemporaryFolder;
 using test::ToolRun;
@@ -99,7 +99,7 @@ TEST(KeyGenerate, SavesKeyFilesThroughTheKeyFileFormat)
 
     std::string key;
     for (const char* name : {"key.txt", "key_1.txt", "key_2.txt"}) {
-        const std::optional<std::string> content = readFile(folder.file(name));
+        const std::optional<std::string> content = readFileIfPresent(folder.file(name));
         ASSERT_TRUE(content) << name;
         ASSERT_EQ(content->size(), 156u + 20u + 2000u);
         const std::size_t end = content->find('<');
@@ -111,7 +111,7 @@ TEST(KeyGenerate, SavesKeyFilesThroughTheKeyFileFormat)
         EXPECT_EQ(content->substr(176), std::string(2000, '*'));
     }
     EXPECT_EQ(key.size(), 13u);
-    EXPECT_EQ(readFile(folder.file("config/zorv-ds/saved-keys.txt")),
+    EXPECT_EQ(readFileIfPresent(folder.file("config/zorv-ds/saved-keys.txt")),
               keyFile + "\r\n" + folder.file("key_1.txt") + "\r\n" + folder.file("key_2.txt") + "\r\n");
 
     // Without a header and spacing a copy is the key block alone; an existing key file is kept.
@@ -121,7 +121,7 @@ TEST(KeyGenerate, SavesKeyFilesThroughTheKeyFileFormat)
     EXPECT_EQ(std::filesystem::file_size(folder.file("bare.txt")), 156u);
     const ToolRun again = runTool({"key", "generate", "-y", "-o", keyFile, "--copies", "1"});
     EXPECT_EQ(again.status, kExitFailed);
-    EXPECT_EQ(readFile(keyFile)->substr(0, key.size()), key);
+    EXPECT_EQ(readFileIfPresent(keyFile)->substr(0, key.size()), key);
 }
 
 // Under the usual umask 022 every copy is its owner's alone and read-only, and so is the

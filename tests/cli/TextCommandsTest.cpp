@@ -12,7 +12,7 @@ namespace {
 
 using test::contains;
 using test::KeyPipe;
-using test::readFile;
+using test::readFileIfPresent;
 using test::runTool;
 using test::TemporaryFolder;
 using test::ToolRun;
@@ -77,7 +77,7 @@ TEST_F(TextCommands, RoundTripWithGeneratedKeyFileFallingBackToTheNextCopy)
     const zorv::test::ScopedUmask umask(022);
     const ToolRun decrypted = runTool({"text", "decrypt", "-k", keyFile, messageFile, "-o", plainFile});
     EXPECT_EQ(decrypted.status, kExitSuccess) << decrypted.err;
-    EXPECT_EQ(readFile(plainFile), kText);
+    EXPECT_EQ(readFileIfPresent(plainFile), kText);
     EXPECT_EQ(zorv::test::permissionsOf(plainFile), 0600); // the decrypted text is its owner's alone
     EXPECT_TRUE(contains(decrypted.err, "Error: No access in opening key file " + keyFile +
                                             ". Try to load key from next file " + m_folder.file("key_1.txt") +
@@ -275,7 +275,7 @@ TEST_F(TextCommands, ExistingOutputIsReplacedOnlyWhenConfirmed)
     const ToolRun kept = runTool({"text", "encrypt", "--no-key", "-o", outFile}, kText);
     EXPECT_EQ(kept.status, kExitFailed);
     EXPECT_TRUE(contains(kept.err, "Caution: File " + outFile + " already exists. Replace it with new file?"));
-    EXPECT_EQ(readFile(outFile), "keep me");
+    EXPECT_EQ(readFileIfPresent(outFile), "keep me");
 
     const ToolRun replaced = runTool({"text", "encrypt", "--no-key", "-y", "-o", outFile}, kText);
     EXPECT_EQ(replaced.status, kExitSuccess) << replaced.err;

@@ -86,7 +86,7 @@ protected:
         return r;
     }
     std::string listPath() const { return folder.file("config/zorv-ds/saved-keys.txt"); }
-    std::string listContent() const { return test::readFile(listPath()).value_or(""); }
+    std::string listContent() const { return test::readFileIfPresent(listPath()).value_or(""); }
 
     // Saves name with the confirmation answered Yes.
     KeySaveResult save(const KeySaveRequest& r)
@@ -112,7 +112,7 @@ TEST_F(KeyFileSaveTest, ThreeCopiesWithHeaderAndSpacingOnAHardDrive)
     const std::string expected = keyBlock(kKey) + "sxa58dvb3k2z74gp9eck" + std::string(50000, '*');
     ASSERT_EQ(expected.size(), 50176u);
     for (const std::string& copy : copies) {
-        EXPECT_EQ(test::readFile(copy), expected) << copy;
+        EXPECT_EQ(test::readFileIfPresent(copy), expected) << copy;
         EXPECT_TRUE(readOnly(copy)) << copy;
     }
     EXPECT_EQ(listContent(), name + "\r\n" + copies[1] + "\r\n" + copies[2] + "\r\n");
@@ -132,12 +132,12 @@ TEST_F(KeyFileSaveTest, OneAndTwoCopiesWithoutHeaderOrSpacing)
 {
     const std::string one = folder.file("one.txt");
     EXPECT_EQ(save(request(one, 1, 0, false)).outcome, KeySaveOutcome::Saved);
-    EXPECT_EQ(test::readFile(one), keyBlock(kKey));
+    EXPECT_EQ(test::readFileIfPresent(one), keyBlock(kKey));
     EXPECT_EQ(port.messages().back().text, "1 copy of key was successfully saved to file " + one);
 
     const std::string two = folder.file("two.txt");
     EXPECT_EQ(save(request(two, 2, 0, false)).outcome, KeySaveOutcome::Saved);
-    EXPECT_EQ(test::readFile(folder.file("two_1.txt")), keyBlock(kKey));
+    EXPECT_EQ(test::readFileIfPresent(folder.file("two_1.txt")), keyBlock(kKey));
     EXPECT_EQ(port.messages().back().text,
               "2 copies of key were successfully saved to files " + two + " and " + folder.file("two_1.txt"));
 }
@@ -150,8 +150,8 @@ TEST_F(KeyFileSaveTest, CopiesOfANameWithoutExtensionUnderADottedFolderStayInTha
     const std::string name = keys + "/param";
     EXPECT_EQ(save(request(name, 3, 0, false)).outcome, KeySaveOutcome::Saved);
 
-    EXPECT_EQ(test::readFile(keys + "/param_1"), keyBlock(kKey));
-    EXPECT_EQ(test::readFile(keys + "/param_2"), keyBlock(kKey));
+    EXPECT_EQ(test::readFileIfPresent(keys + "/param_1"), keyBlock(kKey));
+    EXPECT_EQ(test::readFileIfPresent(keys + "/param_2"), keyBlock(kKey));
     EXPECT_FALSE(std::filesystem::exists(folder.file("_1.config")));
     EXPECT_FALSE(std::filesystem::exists(folder.file("_2.config")));
     EXPECT_EQ(port.messages().back().text, "3 copies of key were successfully saved to files " + name + " and " + keys +
@@ -305,7 +305,7 @@ TEST_F(KeyFileSaveTest, RefusalsBeforeWriting)
     port.expectQuestion(existsQuestion(name), kButtonYes);
     EXPECT_EQ(saveKeyFiles(r, port).outcome, KeySaveOutcome::FileKept);
     EXPECT_EQ(port.messages().back().text, "Key was NOT saved");
-    EXPECT_EQ(test::readFile(name), "needed");
+    EXPECT_EQ(test::readFileIfPresent(name), "needed");
 
     const std::string deep = folder.file("a/b/k.txt");
     r.fileName = deep;
@@ -340,7 +340,7 @@ TEST_F(KeyFileSaveTest, ExistingFileAndMissingFolderWhenTheUserAgrees)
     KeySaveRequest again = request(name, 1, 0, false);
     again.keyText = "other";
     EXPECT_EQ(saveKeyFiles(again, port).outcome, KeySaveOutcome::Saved);
-    EXPECT_EQ(test::readFile(name), keyBlock("other"));
+    EXPECT_EQ(test::readFileIfPresent(name), keyBlock("other"));
     EXPECT_TRUE(port.allQuestionsAsked());
 }
 
@@ -368,7 +368,7 @@ TEST_F(KeyFileSaveTest, KeyFilesAndTheirListAreTheOwnersAloneWhateverTheUmask)
     port.expectQuestion(saveQuestion(1, 0, second), kButtonYes);
     port.expectQuestion(existsQuestion(second), kButtonNo);
     EXPECT_EQ(saveKeyFiles(request(second, 1, 0, false), port).outcome, KeySaveOutcome::Saved);
-    EXPECT_EQ(test::readFile(second), keyBlock(kKey));
+    EXPECT_EQ(test::readFileIfPresent(second), keyBlock(kKey));
     EXPECT_EQ(test::permissionsOf(second), 0400);
     EXPECT_TRUE(port.allQuestionsAsked());
 }
@@ -475,7 +475,7 @@ TEST_F(KeyFileSaveTest, WriteFailuresOfACopy)
         if (c.outcome == KeySaveOutcome::NoneSaved)
             EXPECT_EQ(port.messages().back().text, "None of the planned 1 key copies was saved");
         else
-            EXPECT_EQ(test::readFile(name)->size(), 50176u);
+            EXPECT_EQ(test::readFileIfPresent(name)->size(), 50176u);
     }
 }
 

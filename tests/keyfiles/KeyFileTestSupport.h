@@ -5,28 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
+#include "FileContent.h"
 #include "TemporaryFolder.h"
 #include "interaction/ScriptedInteraction.h"
 
 namespace zorv::test {
-
-inline std::optional<std::string> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::string& path, const std::string& content)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
 
 // Points the configuration folder (and so saved-keys.txt) into a test's own folder.
 class ScopedConfigHome {

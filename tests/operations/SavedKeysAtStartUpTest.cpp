@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "FileContent.h"
 #include "TemporaryFolder.h"
 #include "interaction/ScriptedInteraction.h"
 #include "list/EntryList.h"
@@ -18,15 +18,8 @@
 namespace zorv {
 namespace {
 
+using test::readFile;
 using test::TemporaryFolder;
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 struct ListedEntry {
     int kind;
@@ -72,8 +65,8 @@ protected:
 
     void expectKeyFilesUntouched() const
     {
-        EXPECT_EQ(contentOf(m_key1), "first key file");
-        EXPECT_EQ(contentOf(m_key2), "second, longer key file");
+        EXPECT_EQ(readFile(m_key1), "first key file");
+        EXPECT_EQ(readFile(m_key2), "second, longer key file");
     }
 
     TemporaryFolder m_folder;
@@ -97,7 +90,7 @@ TEST_F(SavedKeysTest, OkKeepsTheKeyFilesOnTheListForTenRounds)
     EXPECT_EQ(m_listShown, 1);
     EXPECT_TRUE(m_context.savedKeysListed());
     EXPECT_EQ(m_context.wipeRounds(), 10);
-    EXPECT_EQ(contentOf(m_listFile), m_listContent);
+    EXPECT_EQ(readFile(m_listFile), m_listContent);
     expectKeyFilesUntouched();
 }
 
@@ -127,7 +120,7 @@ TEST_F(SavedKeysTest, CancelOnlyClearsTheList)
     EXPECT_TRUE(m_context.list().empty());
     EXPECT_FALSE(m_context.savedKeysListed());
     EXPECT_EQ(m_listShown, 2); // with the key files, then empty again
-    EXPECT_EQ(contentOf(m_listFile), m_listContent);
+    EXPECT_EQ(readFile(m_listFile), m_listContent);
     expectKeyFilesUntouched();
 }
 
@@ -139,7 +132,7 @@ TEST_F(SavedKeysTest, NothingIsAskedWhenNoListedFileExists)
     EXPECT_TRUE(m_port.messages().empty());
     EXPECT_EQ(m_listShown, 0);
     // Left for the next wipe command to clean up.
-    EXPECT_EQ(contentOf(m_listFile), m_listContent);
+    EXPECT_EQ(readFile(m_listFile), m_listContent);
 
     std::filesystem::remove(m_listFile);
     EXPECT_EQ(runStartUp(0), SavedKeysStartUp::NothingListed);
@@ -172,13 +165,13 @@ TEST_F(SavedKeysTest, FailuresClearTheListAndSayWhichFile)
 TEST_F(SavedKeysTest, AfterAWipeTheListFileGoesOnlyWhenNoKeyFileIsLeft)
 {
     EXPECT_FALSE(CheckSavedKeysAfterWipe(m_context.keys(), m_listFile));
-    EXPECT_EQ(contentOf(m_listFile), m_listContent);
+    EXPECT_EQ(readFile(m_listFile), m_listContent);
 
     std::filesystem::remove(m_key1);
     EXPECT_FALSE(CheckSavedKeysAfterWipe(m_context.keys(), m_listFile));
     std::filesystem::remove(m_key2);
     EXPECT_TRUE(CheckSavedKeysAfterWipe(m_context.keys(), m_listFile));
-    EXPECT_EQ(contentOf(m_listFile), "");
+    EXPECT_EQ(readFile(m_listFile), "");
     EXPECT_TRUE(std::filesystem::exists(m_listFile));
 }
 

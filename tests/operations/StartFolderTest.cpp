@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "FileContent.h"
 #include "ScopedEnvironment.h"
 #include "ScopedUmask.h"
 #include "TemporaryFolder.h"
@@ -17,16 +17,9 @@
 namespace zorv {
 namespace {
 
+using test::readFile;
 using test::ScopedEnvironment;
 using test::TemporaryFolder;
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // A home folder and a configuration folder of their own for each test.
 class StartFolderTest : public ::testing::Test {
@@ -112,7 +105,7 @@ TEST_F(StartFolderTest, ChangingTheFolderWritesItAndAppliesIt)
     EXPECT_EQ(test::permissionsOf(file), 0600); // a setting is its owner's alone
     EXPECT_EQ(context.defaultFolder(), data() + "/sub");
     EXPECT_EQ(context.defaultArchiveName(), data() + "/sub/arch1");
-    EXPECT_EQ(contentOf(file), data() + "/sub\r\n");
+    EXPECT_EQ(readFile(file), data() + "/sub\r\n");
 
     // The next start finds it.
     ApplicationContext next(port);

@@ -1,11 +1,11 @@
 #include "platform/FaultInjection.h"
+#include "FileContent.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,8 @@
 namespace zorv {
 namespace {
 
+using test::readFile;
 using test::TemporaryFolder;
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Writes "1", "2", ... "count" as separate writes and returns the result of each.
 std::vector<std::error_code> writeNumbers(File& file, int count)
@@ -57,7 +50,7 @@ TEST(FaultInjection, TheChosenWriteFailsWithTheChosenErrorAndWritesNothing)
         EXPECT_FALSE(results[4]);
         EXPECT_EQ(fileOperationCount(FileOperation::Write), 5u);
     }
-    EXPECT_EQ(contentOf(folder.file("out")), "1245");
+    EXPECT_EQ(readFile(folder.file("out")), "1245");
 }
 
 TEST(FaultInjection, FromThenOnEveryLaterCallFailsToo)
@@ -71,7 +64,7 @@ TEST(FaultInjection, FromThenOnEveryLaterCallFailsToo)
     for (std::size_t i = 1; i < results.size(); ++i) {
         EXPECT_EQ(results[i].value(), EIO) << i;
     }
-    EXPECT_EQ(contentOf(folder.file("out")), "1");
+    EXPECT_EQ(readFile(folder.file("out")), "1");
 }
 
 TEST(FaultInjection, TheGuardDisarmsAndOtherKindsAreUntouched)
@@ -87,7 +80,7 @@ TEST(FaultInjection, TheGuardDisarmsAndOtherKindsAreUntouched)
     }
     EXPECT_FALSE(file.write("b", 1));
     EXPECT_EQ(fileOperationCount(FileOperation::Write), 0u);
-    EXPECT_EQ(contentOf(folder.file("out")), "b");
+    EXPECT_EQ(readFile(folder.file("out")), "b");
 }
 
 TEST(FaultInjection, ACountingGuardTellsHowManyCallsAnOperationMakes)
@@ -180,7 +173,7 @@ TEST(FaultInjection, EveryKindOfOperationCanBeMadeToFail)
     }
 
     // Nothing was touched by the failed calls.
-    EXPECT_EQ(contentOf(path), "content");
+    EXPECT_EQ(readFile(path), "content");
     EXPECT_FALSE(pathExists(folder.file("renamed")));
     EXPECT_FALSE(pathExists(folder.file("new")));
     EXPECT_TRUE(isFolder(folder.file("empty")));

@@ -1,11 +1,11 @@
 #include "platform/FileSystem.h"
+#include "FileContent.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,8 @@
 namespace zorv {
 namespace {
 
+using test::readFile;
 using test::TemporaryFolder;
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 TEST(FileSystem, ListsAFolderWithoutFollowingLinksToFolders)
 {
@@ -103,12 +96,12 @@ TEST(FileSystem, RenameNeverReplacesAnExistingTarget)
     const std::string from = folder.writeFile("from", "moving");
     const std::string other = folder.writeFile("other", "precious");
     EXPECT_EQ(renamePath(from, other), std::errc::file_exists);
-    EXPECT_EQ(contentOf(from), "moving");
-    EXPECT_EQ(contentOf(other), "precious");
+    EXPECT_EQ(readFile(from), "moving");
+    EXPECT_EQ(readFile(other), "precious");
 
     ASSERT_FALSE(renamePath(from, folder.file("to")));
     EXPECT_FALSE(pathExists(from));
-    EXPECT_EQ(contentOf(folder.file("to")), "moving");
+    EXPECT_EQ(readFile(folder.file("to")), "moving");
 
     // A folder is renamed as a whole, a link as a link.
     ASSERT_EQ(::mkdir(folder.file("dir").c_str(), 0755), 0);
@@ -117,7 +110,7 @@ TEST(FileSystem, RenameNeverReplacesAnExistingTarget)
     ASSERT_EQ(::symlink("to", folder.file("link").c_str()), 0);
     ASSERT_FALSE(renamePath(folder.file("link"), folder.file("link2")));
     EXPECT_TRUE(isSymlink(folder.file("link2")));
-    EXPECT_EQ(contentOf(folder.file("to")), "moving");
+    EXPECT_EQ(readFile(folder.file("to")), "moving");
 
     EXPECT_EQ(renamePath(folder.file("missing"), folder.file("x")), std::errc::no_such_file_or_directory);
 }
@@ -129,7 +122,7 @@ TEST(FileSystem, DeletesFilesAndLinksButNotFolders)
     ASSERT_EQ(::symlink(target.c_str(), folder.file("link").c_str()), 0);
     ASSERT_FALSE(deleteFile(folder.file("link")));
     EXPECT_FALSE(pathExists(folder.file("link")));
-    EXPECT_EQ(contentOf(target), "stays");
+    EXPECT_EQ(readFile(target), "stays");
 
     // A read-only file in a writable folder can be deleted.
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);

@@ -1,4 +1,5 @@
 #include "platform/File.h"
+#include "FileContent.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,10 @@
 namespace zorv {
 namespace {
 
+using test::readFile;
 using test::TemporaryFolder;
 
 constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::size_t openDescriptorCount()
 {
@@ -64,7 +57,7 @@ TEST(File, WritesReadsAndReportsPosition)
     ASSERT_FALSE(file.seek(0));
     EXPECT_FALSE(file.readFully(buffer.data(), 11));
     EXPECT_FALSE(file.close());
-    EXPECT_EQ(contentOf(folder.file("data")), "hello world");
+    EXPECT_EQ(readFile(folder.file("data")), "hello world");
 }
 
 // The position is kept without asking the system each time: after every kind of move it
@@ -158,13 +151,13 @@ TEST(File, OpenModesKeepEmptyOrExtendContent)
         ASSERT_FALSE(file.seek(2));
         ASSERT_FALSE(file.write("XY", 2));
     }
-    EXPECT_EQ(contentOf(path), "abXYef");
+    EXPECT_EQ(readFile(path), "abXYef");
     {
         File file;
         ASSERT_FALSE(file.open(path, OpenMode::Append));
         ASSERT_FALSE(file.write("\r\n", 2));
     }
-    EXPECT_EQ(contentOf(path), "abXYef\r\n");
+    EXPECT_EQ(readFile(path), "abXYef\r\n");
     {
         File file;
         ASSERT_FALSE(file.open(path, OpenMode::Read));
@@ -175,7 +168,7 @@ TEST(File, OpenModesKeepEmptyOrExtendContent)
         ASSERT_FALSE(file.open(path, OpenMode::CreateTruncate));
         EXPECT_EQ(file.size().value(), 0);
     }
-    EXPECT_EQ(contentOf(path), "");
+    EXPECT_EQ(readFile(path), "");
 }
 
 // Secrets are created for their owner alone whatever the umask; an existing file that gets a
@@ -211,9 +204,9 @@ TEST(File, OwnerOnlyFilesWhateverTheUmask)
         ASSERT_FALSE(file.open(emptied, OpenMode::CreateTruncate, LinkPolicy::Follow, NewFileAccess::OwnerOnly));
         EXPECT_EQ(file.size().value(), 0);
     }
-    EXPECT_EQ(contentOf(kept), "abcd");
+    EXPECT_EQ(readFile(kept), "abcd");
     EXPECT_EQ(test::permissionsOf(kept), 0600);
-    EXPECT_EQ(contentOf(emptied), "");
+    EXPECT_EQ(readFile(emptied), "");
     EXPECT_EQ(test::permissionsOf(emptied), 0600);
 
     // A device is written to but never restricted.
@@ -248,7 +241,7 @@ TEST(File, OwnerOnlyRefusesAFileItCannotRestrictWithoutEmptyingIt)
     if (WEXITSTATUS(status) == 3)
         GTEST_SKIP() << "cannot change to user nobody";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(contentOf(path), "their content");
+    EXPECT_EQ(readFile(path), "their content");
     EXPECT_EQ(test::permissionsOf(path), 0666);
 }
 
@@ -263,7 +256,7 @@ TEST(File, WriteThroughOverwritesInPlaceSynchronously)
     EXPECT_FALSE(file.syncData());
     EXPECT_FALSE(file.sync());
     EXPECT_FALSE(file.close());
-    EXPECT_EQ(contentOf(path), "0000000");
+    EXPECT_EQ(readFile(path), "0000000");
 }
 
 TEST(File, RefusesWhatIsNotAnOrdinaryFile)
@@ -289,7 +282,7 @@ TEST(File, CanRefuseToOpenThroughASymbolicLink)
     File file;
     EXPECT_EQ(file.open(folder.file("link"), OpenMode::CreateTruncate, LinkPolicy::DoNotFollow),
               std::errc::too_many_symbolic_link_levels);
-    EXPECT_EQ(contentOf(target), "keep");
+    EXPECT_EQ(readFile(target), "keep");
     ASSERT_FALSE(file.open(folder.file("link"), OpenMode::Read));
     EXPECT_EQ(file.size().value(), 4);
 }

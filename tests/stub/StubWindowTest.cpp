@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileContent.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "WindowDriver.h"
@@ -30,18 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kKey = "Heron at the weir 7";
 constexpr const char* kClean = "MAC: OK - Decryption finished successfully";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 // Every file below root with its content, by its path below root.
 std::map<std::string, std::string> filesBelow(const fs::path& root)

@@ -1,8 +1,9 @@
 #include "TemporaryFolder.h"
 
+#include "FileContent.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -35,10 +36,7 @@ TemporaryFolder::~TemporaryFolder()
 
 std::string TemporaryFolder::writeFile(const std::string& name, const std::string& content) const
 {
-    const std::string path = file(name);
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-    return path;
+    return test::writeFile(file(name), content);
 }
 
 } // namespace zorv::test

@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileContent.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "WindowDriver.h"
@@ -27,16 +27,9 @@ namespace zorv {
 namespace {
 
 using test::onNextModal;
+using test::readFile;
 using test::ScopedEnvironment;
 using test::TemporaryFolder;
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 class AboutWindowTest : public ::testing::Test {
 protected:
@@ -107,7 +100,7 @@ TEST_F(AboutWindowTest, EnterAppliesAnExistingFolderAndKeepsItInTheFile)
     });
     EXPECT_EQ(m_context.defaultFolder(), second());
     EXPECT_EQ(m_context.defaultArchiveName(), second() + "/arch1");
-    EXPECT_EQ(contentOf(startFolderFile()), second() + "\r\n");
+    EXPECT_EQ(readFile(startFolderFile()), second() + "\r\n");
     EXPECT_EQ(m_changes, 1);
 }
 

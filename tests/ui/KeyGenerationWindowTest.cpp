@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <QAccessible>
@@ -20,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileContent.h"
 #include "KeyTraces.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
@@ -39,19 +39,12 @@ namespace zorv {
 namespace {
 
 using test::onNextModal;
+using test::readFile;
 using test::ScopedEnvironment;
 using test::TemporaryFolder;
 
 constexpr int kGenerationTab = 0;
 constexpr int kSaveTab = 1;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // A cursor position over the capture area at a tick of the test's clock.
 struct Move {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -21,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ListDriving.h"
 #include "TemporaryFolder.h"
 #include "interaction/ScriptedInteraction.h"
 #include "list/SelectionAdd.h"
@@ -102,7 +102,6 @@ protected:
     // Creates the file (and the folders on its way) with size bytes.
     std::string makeFile(const std::string& name, std::size_t size) const
     {
-        std::filesystem::create_directories(std::filesystem::path(folder.file(name)).parent_path());
         return folder.writeFile(name, std::string(size, 'x'));
     }
 
@@ -123,25 +122,10 @@ protected:
         QTest::keyClick(&list(), key, modifiers);
     }
 
-    QStringList names() const
-    {
-        QStringList shown;
-        for (int row = 0; row < list().model()->rowCount(); ++row)
-            shown << list().model()->index(row, 0).data().toString();
-        return shown;
-    }
+    QStringList names() const { return shownNames(list()); }
     // Makes the line with this name the current and only chosen line.
-    void choose(const QString& name)
-    {
-        const int row = static_cast<int>(names().indexOf(name));
-        ASSERT_GE(row, 0) << name.toStdString();
-        list().setCurrentIndex(list().model()->index(row, 0));
-    }
-    QString cell(const QString& name, int column) const
-    {
-        const int row = static_cast<int>(names().indexOf(name));
-        return row < 0 ? QString() : list().model()->index(row, column).data().toString();
-    }
+    void choose(const QString& name) { chooseLine(list(), name); }
+    QString cell(const QString& name, int column) const { return shownCell(list(), name, column); }
     const SelectionEntry* entry(const std::string& path) { return context.list().findFirst(path); }
 
     TemporaryFolder folder;

@@ -8,13 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include "FileContent.h"
 
 namespace zorv::test {
 
@@ -30,19 +31,6 @@ constexpr const char* kBackendUri = "cups-pdf:/zorv-test";
 constexpr int kStartSeconds = 20;
 constexpr int kClientSeconds = 30;
 constexpr int kJobSeconds = 120;
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 QString findProgram(const QString& name)
 {
@@ -123,8 +111,8 @@ std::string PrivatePrintServer::startServer()
     for (const char* sub :
          {"conf", "spool", "spool/tmp", "cache", "state", "log", "cups-pdf-spool", "cups-pdf-log", "gs-tmp"})
         fs::create_directories(m_folder + "/" + sub);
-    writeText(m_folder + "/conf/cups-files.conf", filesConfiguration(m_folder));
-    writeText(m_folder + "/conf/cupsd.conf", serverConfiguration(socket()));
+    writeFile(m_folder + "/conf/cups-files.conf", filesConfiguration(m_folder));
+    writeFile(m_folder + "/conf/cupsd.conf", serverConfiguration(socket()));
 
     m_server.setWorkingDirectory(QString::fromStdString(m_folder));
     m_server.setProcessChannelMode(QProcess::MergedChannels);
@@ -138,7 +126,7 @@ std::string PrivatePrintServer::startServer()
     const QDeadlineTimer deadline(kStartSeconds * 1000);
     while (!deadline.hasExpired()) {
         if (m_server.state() == QProcess::NotRunning)
-            return "cupsd stopped at once: " + readText(m_folder + "/log/cupsd.out") + logTail();
+            return "cupsd stopped at once: " + readFile(m_folder + "/log/cupsd.out") + logTail();
         if (fs::exists(socket())) {
             http_t* http =
                 httpConnect2(socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
@@ -183,7 +171,7 @@ bool PrivatePrintServer::addPdfQueue(const std::string& name)
     fs::create_directories(outputFolder(name));
     // cups-pdf takes these settings from the PPD's defaults; each names a folder relative to
     // the server's working folder, which must exist (cups-pdf creates only absolute ones).
-    std::string ppd = readText(kPdfQueuePpd);
+    std::string ppd = readFile(kPdfQueuePpd);
     const std::pair<const char*, std::string> settings[] = {
         {"Out", "out-" + name},      {"AnonDirName", "out-" + name},
         {"Spool", "cups-pdf-spool"}, {"Log", "cups-pdf-log"},
@@ -194,7 +182,7 @@ bool PrivatePrintServer::addPdfQueue(const std::string& name)
             std::string("*OpenUI *") + key + ": PickOne\n*Default" + key + ": " + value + "\n*CloseUI: *" + key + "\n";
     }
     const std::string ppdFile = m_folder + "/" + name + ".ppd";
-    writeText(ppdFile, ppd);
+    writeFile(ppdFile, ppd);
     return runClient("lpadmin", {"-p", QString::fromStdString(name), "-E", "-v", kBackendUri, "-P",
                                  QString::fromStdString(ppdFile), "-o", "printer-is-shared=false"});
 }
@@ -249,7 +237,7 @@ std::vector<std::string> PrivatePrintServer::waitForPdfs(const std::string& queu
 
 std::string PrivatePrintServer::logTail() const
 {
-    std::string log = readText(m_folder + "/log/error_log");
+    std::string log = readFile(m_folder + "/log/error_log");
     if (log.size() > 6000)
         log = "..." + log.substr(log.size() - 6000);
     return "\n--- print server log ---\n" + log;

@@ -73,7 +73,7 @@ TEST_F(OpenAndDecrypt, WrongKeyThenRetryOpensAndMarkedFolderAndFileDecryptToChos
     for (const char* name : {"docs/a.bin", "docs/sub/b.txt", "docs/empty.txt", "note.txt"}) {
         const std::string original = folder.file(std::string("src/") + name);
         const std::string copy = out + "/" + name;
-        EXPECT_EQ(cli::test::readFile(copy), cli::test::readFile(original)) << name;
+        EXPECT_EQ(cli::test::readFileIfPresent(copy), cli::test::readFileIfPresent(original)) << name;
         EXPECT_EQ(modifiedAt(copy), modifiedAt(original)) << name;
     }
     EXPECT_TRUE(fs::is_directory(out + "/docs/hollow"));
@@ -116,7 +116,7 @@ TEST_P(OpenToolArchive, DecryptsEverythingToItsOriginalPlace)
     for (const char* name : {"docs/a.bin", "docs/sub/b.txt", "docs/empty.txt", "note.txt", "other.txt"}) {
         const std::string original = folder.file(std::string("originals/") + name);
         const std::string copy = folder.file(std::string("src/") + name);
-        EXPECT_EQ(cli::test::readFile(copy), cli::test::readFile(original)) << name;
+        EXPECT_EQ(cli::test::readFileIfPresent(copy), cli::test::readFileIfPresent(original)) << name;
         EXPECT_EQ(modifiedAt(copy), modifiedAt(original)) << name;
     }
     EXPECT_TRUE(port.allQuestionsAsked());
@@ -229,7 +229,7 @@ TEST_F(OpenAndDecrypt, RelativeLocationIsBelowTheDefaultFolder)
     press(Qt::Key_Return, Qt::ControlModifier);
 
     EXPECT_TRUE(saidLast(kClean)) << port.messages().back().text;
-    EXPECT_EQ(cli::test::readFile(folder.file("relative/out/note.txt")), "a note\r\n");
+    EXPECT_EQ(cli::test::readFileIfPresent(folder.file("relative/out/note.txt")), "a note\r\n");
 }
 
 // An archive that went away after it was opened: the run ends with Break at the header and

@@ -227,15 +227,7 @@ class CloseWhileWriting : public WriteFlowFixture, public ::testing::WithParamIn
 protected:
     void closeWhenProgressShows(const QString& headline)
     {
-        auto* poll = new QTimer(window.get());
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, headline] {
-            ProgressWindow& progress = port.progressWindow();
-            if (!progress.isVisible() || !progress.headlineLabel()->text().startsWith(headline))
-                return;
-            poll->stop();
-            window->windowHandle()->close(); // as the window manager's close box does
-        });
-        poll->start(0);
+        whenProgressShows(headline, [this] { window->windowHandle()->close(); }); // as the close box does
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,10 +16,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include "FileContent.h"
+#include "ListDriving.h"
 #include "ModalScript.h"
 #include "TemporaryFolder.h"
 #include "keys/KeySet.h"
@@ -58,12 +62,6 @@ inline CliRun runCli(const QStringList& arguments)
     if (!process.waitForFinished(120000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll().toStdString()};
-}
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Bytes that do not compress, so that the size of an archive is known in advance.
@@ -120,7 +118,6 @@ protected:
     // Creates the file (and the folders on its way).
     std::string makeFile(const std::string& name, const std::string& content) const
     {
-        std::filesystem::create_directories(std::filesystem::path(folder.file(name)).parent_path());
         return folder.writeFile(name, content);
     }
     // Puts names of the temporary folder on the list, as the selection window does.
@@ -144,19 +141,8 @@ protected:
         return runCli(arguments + more);
     }
 
-    QStringList names() const
-    {
-        QStringList shown;
-        for (int row = 0; row < list().model()->rowCount(); ++row)
-            shown << list().model()->index(row, 0).data().toString();
-        return shown;
-    }
-    void choose(const QString& name)
-    {
-        const int row = static_cast<int>(names().indexOf(name));
-        ASSERT_GE(row, 0) << name.toStdString();
-        list().setCurrentIndex(list().model()->index(row, 0));
-    }
+    QStringList names() const { return shownNames(list()); }
+    void choose(const QString& name) { chooseLine(list(), name); }
 
     // The steps of the key input window asking for the keys again: the keys typed and Enter.
     void expectKeyVerification(const std::string& typed)
@@ -188,18 +174,24 @@ protected:
                                                 });
     }
 
-    // Presses "Cancel [Esc]" of the progress window once its headline reads headline.
-    void breakWhenProgressShows(const QString& headline)
+    // Does act once the progress window shows and its headline starts with headline.
+    void whenProgressShows(const QString& headline, std::function<void()> act)
     {
         auto* poll = new QTimer(window.get());
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, headline] {
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, headline, act = std::move(act)] {
             ProgressWindow& progress = port.progressWindow();
             if (!progress.isVisible() || !progress.headlineLabel()->text().startsWith(headline))
                 return;
             poll->stop();
-            QTest::mouseClick(progress.cancelButton(), Qt::LeftButton);
+            act();
         });
         poll->start(0);
+    }
+    // Presses "Cancel [Esc]" of the progress window once its headline reads headline.
+    void breakWhenProgressShows(const QString& headline)
+    {
+        whenProgressShows(headline,
+                          [this] { QTest::mouseClick(port.progressWindow().cancelButton(), Qt::LeftButton); });
     }
 
     TemporaryFolder folder;

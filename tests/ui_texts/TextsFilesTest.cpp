@@ -1,20 +1,12 @@
 #include <fstream>
-#include <sstream>
 
 #include <sys/stat.h>
 
+#include "FileContent.h"
 #include "TextsModeFixture.h"
 
 namespace zorv::test {
 namespace {
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 class TextsFiles : public TextsModeFixture {
 protected:
@@ -40,7 +32,7 @@ TEST_F(TextsFiles, LoadAndSaveKeepCrLfOnDisk)
     typeText(QStringLiteral("\nP.S. unix line"));
     choose(folder.file("reply"));
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(contentOf(folder.file("reply.txt")), "Dear Ann,\r\nsee you\r\n\r\nBob\r\nP.S. unix line");
+    EXPECT_EQ(readFile(folder.file("reply.txt")), "Dear Ann,\r\nsee you\r\n\r\nBob\r\nP.S. unix line");
     EXPECT_TRUE(port.messages().empty());
 }
 
@@ -64,7 +56,7 @@ TEST_F(TextsFiles, SaveProposesAFreeNameAndAsksBeforeReplacing)
         choose(existing);
         port.expectQuestion("File " + existing + " already exists. Replace it with new file?", answer);
         press(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(contentOf(existing), answer == kButtonYes ? "new" : "older");
+        EXPECT_EQ(readFile(existing), answer == kButtonYes ? "new" : "older");
     }
     EXPECT_TRUE(port.allQuestionsAsked());
     EXPECT_EQ(dialogs.back().proposed, "text3");
@@ -85,10 +77,10 @@ TEST_F(TextsFiles, ExtensionFollowsTheChosenFilter)
     typeText(QStringLiteral("x"));
     choose(folder.file("plain"), false);
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(contentOf(folder.file("plain")), "x");
+    EXPECT_EQ(readFile(folder.file("plain")), "x");
     choose(folder.file("UPPER.TXT"));
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(contentOf(folder.file("UPPER.TXT")), "x");
+    EXPECT_EQ(readFile(folder.file("UPPER.TXT")), "x");
     EXPECT_FALSE(std::filesystem::exists(folder.file("UPPER.TXT.txt")));
 }
 
@@ -101,7 +93,7 @@ TEST_F(TextsFiles, ReplacesAReadOnlyFile)
     choose(locked);
     port.expectQuestion("File " + locked + " already exists. Replace it with new file?", kButtonYes);
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(contentOf(locked), "new");
+    EXPECT_EQ(readFile(locked), "new");
 }
 
 TEST_F(TextsFiles, FailuresAreReportedAndThePaneStays)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FileContent.h"
 #include "TemporaryFolder.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/ScriptedInteraction.h"
@@ -48,9 +49,6 @@ std::string keystream(ZorvCipher& reference, std::size_t length);
 // Content that no keystream run reproduces by chance.
 std::string pattern(std::size_t length, char salt = 'a');
 
-std::string readFile(const std::string& path);
-// Writes path (creating its folders) with content; returns path.
-std::string writeFile(const std::string& path, const std::string& content);
 std::string makeFolder(const std::string& path);
 // The names in a folder, sorted; empty when it cannot be listed.
 std::vector<std::string> namesIn(const std::string& folder);
