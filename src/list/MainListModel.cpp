@@ -1,18 +1,11 @@
 #include "list/MainListModel.h"
 
-#include <memory>
-#include <new>
-
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "list/FolderAnalysis.h"
 #include "list/PathRelation.h"
 
 namespace zorv {
-
-namespace {
-// What the windows make sure is still there before any command on the list.
-constexpr std::size_t kMemoryTestBytes = 2000;
-} // namespace
 
 MainListModel::MainListModel(EntryList& list, Interaction& port) : m_list(list), m_port(port)
 {
@@ -21,12 +14,7 @@ MainListModel::MainListModel(EntryList& list, Interaction& port) : m_list(list),
 
 bool MainListModel::memoryTest()
 {
-    const std::unique_ptr<char[]> probe(new (std::nothrow) char[kMemoryTestBytes]);
-    if (probe == nullptr) {
-        m_port.ShowMessageBox(kOperationOutOfMemory, kButtonOk, MessageKind::Error);
-        return false;
-    }
-    return true;
+    return MemoryAvailable(m_port, kOperationOutOfMemory);
 }
 
 void MainListModel::setMode(ListMode mode)

@@ -1,7 +1,6 @@
 #include "stub/StubWindow.h"
 
 #include <cstdlib>
-#include <new>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -10,6 +9,7 @@
 #include <QWindow>
 
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
 #include "operations/StartFolder.h"
 #include "ui/QtInteraction.h"
@@ -24,8 +24,6 @@
 namespace zorv::stub {
 
 namespace {
-
-constexpr std::size_t kProbeCharacters = 2000;
 
 // The key window that comes next belongs to the main window, so the main window is first
 // shown on the screen. Started at once on a desktop session still settling, the window's
@@ -71,8 +69,7 @@ bool StubWindows::start()
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
         installHintTiming(*application);
 
-    const bool reserved = m_context.buffers().a() != nullptr &&
-                          std::unique_ptr<char[]>(new (std::nothrow) char[kProbeCharacters]) != nullptr;
+    const bool reserved = m_context.buffers().a() != nullptr && MemoryAvailable();
     if (!reserved) {
         m_context.port().ShowMessageBox(shownString(kShellContext, kStartUpOutOfMemory), kButtonOk, MessageKind::Error);
         return false;

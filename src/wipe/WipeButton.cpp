@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
-#include <new>
 
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "keys/KeySet.h"
 #include "list/EntryList.h"
 #include "list/FolderAnalysis.h"
@@ -18,12 +17,6 @@
 namespace zorv {
 
 namespace {
-
-bool memoryTest()
-{
-    constexpr std::size_t kTestBytes = 2000;
-    return std::unique_ptr<char[]>(new (std::nothrow) char[kTestBytes]) != nullptr;
-}
 
 std::int64_t progressTotal(std::int64_t bytes, std::uint16_t rounds)
 {
@@ -64,8 +57,7 @@ WipeButtonResult RunWipeButton(EntryList& list, Interaction& port, KeySet& keys,
                                const std::function<void()>& beforeCleanSummary)
 {
     const std::uint16_t rounds = std::clamp(requestedRounds, kMinWipeRounds, kMaxWipeRounds);
-    if (!memoryTest()) {
-        port.ShowMessageBox(kWipeMemoryTestFailed, kButtonOk, MessageKind::Error);
+    if (!MemoryAvailable(port, kWipeMemoryTestFailed)) {
         return {WipeButtonOutcome::MemoryTestFailed};
     }
     const int answer =

@@ -1,10 +1,8 @@
 #include "archive/write/ArchiveWriteQuestions.h"
 
-#include <memory>
-#include <new>
-
 #include "archive/WorkBuffers.h"
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "list/EntryList.h"
 #include "list/ListCounters.h"
 
@@ -13,13 +11,6 @@ namespace zorv {
 namespace {
 
 constexpr int kYesNoCancel = kButtonYes | kButtonNo | kButtonCancel;
-
-// The windows check that a little memory is still there before they start anything.
-bool memoryAvailable()
-{
-    const std::unique_ptr<char[]> probe(new (std::nothrow) char[2000]);
-    return probe != nullptr;
-}
 
 } // namespace
 
@@ -76,8 +67,7 @@ std::string NothingWrittenText(bool update)
 bool PrepareArchiveWrite(Interaction& interaction, const EntryList& list, WorkBuffers& buffers, bool update,
                          bool compressed, bool wipe, std::uint16_t rounds)
 {
-    if (!memoryAvailable()) {
-        interaction.ShowMessageBox("Memory allocation error. Operation aborted", kButtonOk, MessageKind::Error);
+    if (!MemoryAvailable(interaction, "Memory allocation error. Operation aborted")) {
         return false;
     }
     const auto confirmed = [&](const std::string& question) {

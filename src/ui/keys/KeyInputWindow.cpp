@@ -1,8 +1,6 @@
 #include "ui/keys/KeyInputWindow.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -17,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
 #include "keys/files/KeyFileLoad.h"
@@ -38,7 +37,6 @@ namespace {
 
 using namespace keyinputtext;
 
-constexpr std::size_t kMemoryTestBytes = 2000;
 // The field is wide enough for a long key to be checked without scrolling much.
 constexpr int kKeyFieldCharacters = 70;
 constexpr int kBottomSpace = 10;
@@ -405,11 +403,7 @@ void KeyInputWindow::done(int result)
 
 bool KeyInputWindow::memoryTest()
 {
-    const std::unique_ptr<char[]> probe(new (std::nothrow) char[kMemoryTestBytes]);
-    if (probe != nullptr)
-        return true;
-    m_context.port().ShowMessageBox(std::string(keytext::kMemoryAllocationError), kButtonOk, MessageKind::Error);
-    return false;
+    return MemoryAvailable(m_context.port(), std::string(keytext::kMemoryAllocationError));
 }
 
 bool KeyInputWindow::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include <QTreeView>
 
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "operations/write/Wiping.h"
@@ -63,12 +64,6 @@ std::optional<ListCommand> listCommandFor(MainCommand command)
 bool askOkCancel(Interaction& port, const std::string& text)
 {
     return port.ShowMessageBox(text, kButtonOk | kButtonCancel, MessageKind::Information) == kButtonOk;
-}
-
-bool memoryTest()
-{
-    constexpr std::size_t kTestBytes = 2000;
-    return std::unique_ptr<char[]>(new (std::nothrow) char[kTestBytes]) != nullptr;
 }
 
 } // namespace
@@ -154,7 +149,7 @@ void MainWindow::escapePressed()
         return;
     }
     endSavedKeysWipe();
-    if (!memoryTest()) {
+    if (!MemoryAvailable()) {
         resetToFilesMode();
         return;
     }

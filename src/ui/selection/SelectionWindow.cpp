@@ -1,8 +1,6 @@
 #include "ui/selection/SelectionWindow.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <utility>
 
 #include <QCollator>
@@ -21,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "list/MainListModel.h"
 #include "list/SelectionAdd.h"
 #include "operations/ApplicationContext.h"
@@ -394,11 +393,7 @@ void SelectionWindow::reject()
 
 bool SelectionWindow::memoryTest()
 {
-    constexpr std::size_t kProbeCharacters = 2000;
-    if (std::unique_ptr<char[]>(new (std::nothrow) char[kProbeCharacters]) != nullptr)
-        return true;
-    m_context.port().ShowMessageBox(kOperationOutOfMemory, kButtonOk, MessageKind::Error);
-    return false;
+    return MemoryAvailable(m_context.port(), kOperationOutOfMemory);
 }
 
 bool SelectionWindow::handleListKey(QKeyEvent* event)

@@ -1,11 +1,11 @@
 #include "ui/shell/StartUp.h"
 
 #include <memory>
-#include <new>
 
 #include <QApplication>
 
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
 #include "operations/OwnExecutableCheck.h"
 #include "operations/StartFolder.h"
@@ -21,12 +21,6 @@
 #include "ui/shell/ShellTexts.h"
 
 namespace zorv {
-
-namespace {
-
-constexpr std::size_t kProbeCharacters = 2000;
-
-} // namespace
 
 StartUpFiles DefaultStartUpFiles()
 {
@@ -98,8 +92,7 @@ bool StartUp::reserveWorkingMemory()
 {
     // The work buffer came with the context; the probe stands for the small allocations
     // every command needs.
-    const bool reserved = m_context.buffers().a() != nullptr &&
-                          std::unique_ptr<char[]>(new (std::nothrow) char[kProbeCharacters]) != nullptr;
+    const bool reserved = m_context.buffers().a() != nullptr && MemoryAvailable();
     if (!reserved)
         m_context.port().ShowMessageBox(shownString(kShellContext, kStartUpOutOfMemory), kButtonOk, MessageKind::Error);
     return reserved;

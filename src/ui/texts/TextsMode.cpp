@@ -1,8 +1,5 @@
 #include "ui/texts/TextsMode.h"
 
-#include <memory>
-#include <new>
-
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -12,6 +9,7 @@
 #include <QUrl>
 
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
 #include "ui/main/MainWindow.h"
 #include "ui/texts/FontSizeField.h"
@@ -20,12 +18,6 @@
 #include "ui/texts/TextsPanel.h"
 
 namespace zorv {
-
-namespace {
-
-constexpr std::size_t kMemoryTestBytes = 2000;
-
-} // namespace
 
 TextsMode::TextsMode(MainWindow& window, ApplicationContext& context, TextsPanel& panel, QPushButton& escapeButton)
     : QObject(&window), m_window(window), m_context(context), m_panel(panel), m_pane(*panel.pane()),
@@ -230,10 +222,7 @@ void TextsMode::showRecipientInformation()
 
 bool TextsMode::memoryTest()
 {
-    if (std::unique_ptr<char[]>(new (std::nothrow) char[kMemoryTestBytes]) != nullptr)
-        return true;
-    m_context.port().ShowMessageBox(textsmode::shownString(textsmode::kOutOfMemory), kButtonOk, MessageKind::Error);
-    return false;
+    return MemoryAvailable(m_context.port(), textsmode::shownString(textsmode::kOutOfMemory));
 }
 
 void TextsMode::focusPane()

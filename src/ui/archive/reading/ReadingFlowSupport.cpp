@@ -1,13 +1,11 @@
 #include "ui/archive/reading/ReadingFlowSupport.h"
 
-#include <memory>
-#include <new>
-
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QTreeView>
 
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
 #include "ui/main/MainWindow.h"
 
@@ -15,13 +13,8 @@ namespace zorv {
 
 bool memoryAvailable(Interaction& port)
 {
-    constexpr std::size_t kTestBytes = 2000;
-    if (std::unique_ptr<char[]>(new (std::nothrow) char[kTestBytes]) != nullptr)
-        return true;
-    port.ShowMessageBox(
-        QCoreApplication::translate("ReadingFlow", "Memory allocation error. Operation aborted").toStdString(),
-        kButtonOk, MessageKind::Error);
-    return false;
+    return MemoryAvailable(
+        port, QCoreApplication::translate("ReadingFlow", "Memory allocation error. Operation aborted").toStdString());
 }
 
 void closeOpenArchive(MainWindow& window, ApplicationContext& context)

@@ -1,8 +1,6 @@
 // The module window's commands: each forwards to KeyModule (or to the printing and the
 // zoom) and shows the state that results.
 #include <functional>
-#include <memory>
-#include <new>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,6 +9,7 @@
 #include <QToolButton>
 
 #include "interaction/Interaction.h"
+#include "interaction/MemoryProbe.h"
 #include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
 #include "keys/files/KeySaveOptions.h"
@@ -25,8 +24,6 @@ namespace zorv {
 
 namespace {
 
-constexpr std::size_t kMemoryTestBytes = 2000;
-
 std::string utf8Of(const QString& text)
 {
     return text.toUtf8().toStdString();
@@ -36,11 +33,7 @@ std::string utf8Of(const QString& text)
 
 bool KeyGenerationWindow::memoryTest()
 {
-    const std::unique_ptr<char[]> probe(new (std::nothrow) char[kMemoryTestBytes]);
-    if (probe != nullptr)
-        return true;
-    m_context.port().ShowMessageBox(std::string(keytext::kMemoryAllocationError), kButtonOk, MessageKind::Error);
-    return false;
+    return MemoryAvailable(m_context.port(), std::string(keytext::kMemoryAllocationError));
 }
 
 void KeyGenerationWindow::finish()
