@@ -12,6 +12,7 @@
 
 #include "archive/ArchiveInformation.h"
 #include "archive/OpenArchiveState.h"
+#include "ui/DisplayText.h"
 #include "ui/WindowPlacement.h"
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
@@ -71,11 +72,6 @@ QString volumesLabelText(const std::string& text)
         return engineWords(text);
     return QCoreApplication::translate("ArchiveInformationWindow", "Remaining files of the archive (*1... *%1):")
         .arg(match.captured(1));
-}
-
-QString fromBytes(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QLineEdit* readOnlyField(QWidget* parent)

@@ -27,6 +27,7 @@
 #include "operations/write/VolumeSizeText.h"
 #include "platform/DriveInfo.h"
 #include "platform/SecureWipe.h"
+#include "ui/DisplayText.h"
 #include "ui/WindowPlacement.h"
 #include "ui/archive/SaveArchiveTexts.h"
 #include "ui/shell/ControlHelp.h"
@@ -45,11 +46,6 @@ constexpr int kSizeFieldLength = 13;
 QString latin(const char* text)
 {
     return texts::shown(text);
-}
-
-QString fromBytes(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool isEnterWithModifier(const QKeyEvent* event)

@@ -22,6 +22,7 @@
 #include "keys/files/KeyFileNames.h"
 #include "operations/ApplicationContext.h"
 #include "platform/SecureWipe.h"
+#include "ui/DisplayText.h"
 #include "ui/WindowPlacement.h"
 #include "ui/keys/KeyInputTexts.h"
 #include "ui/keys/KeyTextValidator.h"
@@ -40,11 +41,6 @@ using namespace keyinputtext;
 // The field is wide enough for a long key to be checked without scrolling much.
 constexpr int kKeyFieldCharacters = 70;
 constexpr int kBottomSpace = 10;
-
-QString fromKeyText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Keys that send the person's typing to the key field from any other control: digits,
 // letters and function keys, with no Shift, Ctrl or Alt (the keypad's digits count).
@@ -303,7 +299,7 @@ void KeyInputWindow::showKeyToggled(bool shown)
     m_keyField->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     // Hiding the key empties the field; the key set keeps the key until the field is edited.
     if (shown)
-        m_keyField->setText(fromKeyText(m_keys.KeyText()));
+        m_keyField->setText(fromBytes(m_keys.KeyText()));
     else
         emptyKeyField();
 }
@@ -338,7 +334,7 @@ void KeyInputWindow::loadKey()
     m_keys.setKeyText(std::string_view(keyText.data(), loaded.keyTextLength));
     showStatus(keyLoadStatusText(KeyLoadStep::Loaded, number, 0));
     if (m_showKey->isChecked())
-        m_keyField->setText(fromKeyText(m_keys.KeyText()));
+        m_keyField->setText(fromBytes(m_keys.KeyText()));
     acceptingButton()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "ui/DisplayText.h"
+
 namespace zorv {
 
 namespace {
@@ -22,8 +24,8 @@ const QCollator& collator()
 
 int CompareNamesInLocale(std::string_view a, std::string_view b)
 {
-    const QString left = QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()));
-    const QString right = QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
+    const QString left = fromBytes(a);
+    const QString right = fromBytes(b);
     if (const int order = collator().compare(left, right); order != 0)
         return order;
     return a.compare(b);

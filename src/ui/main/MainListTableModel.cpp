@@ -1,19 +1,11 @@
 #include "ui/main/MainListTableModel.h"
 
 #include "list/MainListModel.h"
+#include "ui/DisplayText.h"
 #include "ui/main/MainWindowTexts.h"
 #include "ui/main/RowPictures.h"
 
 namespace zorv {
-
-namespace {
-
-QString fromBytes(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 MainListTableModel::MainListTableModel(const MainListModel& list, QObject* parent)
     : QAbstractTableModel(parent), m_list(list)

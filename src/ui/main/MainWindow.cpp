@@ -21,6 +21,7 @@
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
 #include "ui/ActivationReturn.h"
+#include "ui/DisplayText.h"
 #include "ui/QtInteraction.h"
 #include "ui/WindowPlacement.h"
 #include "ui/main/LocaleNameOrder.h"
@@ -39,11 +40,6 @@ namespace {
 QString latin(const char* text)
 {
     return mainwindow::shown(text);
-}
-
-QString fromBytes(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace

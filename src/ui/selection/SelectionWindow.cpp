@@ -25,6 +25,7 @@
 #include "operations/ApplicationContext.h"
 #include "operations/FolderText.h"
 #include "platform/FileSystem.h"
+#include "ui/DisplayText.h"
 #include "ui/WindowPlacement.h"
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
@@ -59,8 +60,7 @@ int compareNamesInLocale(std::string_view a, std::string_view b)
         made.setCaseSensitivity(Qt::CaseInsensitive);
         return made;
     }();
-    const int order = collator.compare(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())),
-                                       QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())));
+    const int order = collator.compare(fromBytes(a), fromBytes(b));
     return order != 0 ? order : a.compare(b);
 }
 

@@ -6,6 +6,7 @@
 #include "operations/ApplicationContext.h"
 #include "operations/write/TextWithKeySet.h"
 #include "platform/SecureWipe.h"
+#include "ui/DisplayText.h"
 #include "ui/keys/KeyInputWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/texts/TextPane.h"
@@ -25,11 +26,6 @@ std::string paneBytes(const TextPane& pane)
     utf8.fill('\0');
     text.fill(QChar(0));
     return bytes;
-}
-
-QString fromBytes(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace

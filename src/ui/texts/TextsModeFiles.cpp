@@ -6,6 +6,7 @@
 #include "operations/write/TextFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/SecureWipe.h"
+#include "ui/DisplayText.h"
 #include "ui/main/MainWindow.h"
 #include "ui/texts/TextPane.h"
 #include "ui/texts/TextsMode.h"
@@ -18,11 +19,6 @@ namespace {
 std::string pathBytes(const QString& path)
 {
     return path.toStdString();
-}
-
-QString fromBytes(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace

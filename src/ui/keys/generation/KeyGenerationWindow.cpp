@@ -19,6 +19,7 @@
 
 #include "keys/KeySet.h"
 #include "operations/ApplicationContext.h"
+#include "ui/DisplayText.h"
 #include "ui/WindowPlacement.h"
 #include "ui/keys/KeyTextValidator.h"
 #include "ui/keys/KeyZoomWindow.h"
@@ -41,11 +42,6 @@ constexpr int kGenerationTabIndex = 0;
 constexpr int kSaveTabIndex = 1;
 // Room for the longest key text of 155 characters without much scrolling.
 constexpr int kKeyFieldCharacters = 70;
-
-QString fromKeyText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A button whose caption changes with the module's state: its name, hint and help follow.
 void showAs(QPushButton& button, const ControlText& text)
@@ -310,7 +306,7 @@ void KeyGenerationWindow::showKeyField()
     if (editable)
         return; // the person's typing stays as it is
     // setText, unlike clear, also drops the field's undo history, which would hold the key.
-    const QString text = shown ? fromKeyText(m_context.keys().KeyText()) : QString();
+    const QString text = shown ? fromBytes(m_context.keys().KeyText()) : QString();
     if (m_keyField->text() != text)
         m_keyField->setText(text);
 }
