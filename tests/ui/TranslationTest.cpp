@@ -438,7 +438,7 @@ TEST_F(TranslatedWindows, FileDialogs)
         });
     };
     dialog(QStringLiteral("open archive"));
-    chooseArchiveToOpen(nullptr, folder);
+    chooseArchiveToOpen(nullptr, folder, QStringLiteral("arch1"));
     dialog(QStringLiteral("open key file"));
     chooseKeyFileToOpen(nullptr, folder, QString());
     dialog(QStringLiteral("save key file"));

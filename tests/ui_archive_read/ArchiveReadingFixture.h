@@ -100,9 +100,10 @@ protected:
     // The open dialog answers with this name, as if it had been chosen there.
     void chooseInOpenDialog(const std::string& name, ArchiveFileFilter filter = ArchiveFileFilter::AllArchives)
     {
-        ArchiveReadingWindows::of(*window, context).setArchiveFileChooser([name, filter](QWidget*, const QString&) {
-            return std::optional<ChosenArchiveFile>(ChosenArchiveFile{name, filter});
-        });
+        ArchiveReadingWindows::of(*window, context)
+            .setArchiveFileChooser([name, filter](QWidget*, const QString&, const QString&) {
+                return std::optional<ChosenArchiveFile>(ChosenArchiveFile{name, filter});
+            });
     }
 
     // Ctrl+Insert with the key window answered: first the wrong keys (each followed by Retry

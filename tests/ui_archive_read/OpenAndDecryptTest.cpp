@@ -265,7 +265,7 @@ TEST_F(OpenAndDecrypt, GivingUpAnywhereLeavesFilesModeWithNoKey)
     createArchive(archive);
 
     // The file dialog cancelled.
-    ArchiveReadingWindows::of(*window, context).setArchiveFileChooser([](QWidget*, const QString&) {
+    ArchiveReadingWindows::of(*window, context).setArchiveFileChooser([](QWidget*, const QString&, const QString&) {
         return std::optional<ChosenArchiveFile>();
     });
     press(Qt::Key_Insert, Qt::ControlModifier);

@@ -130,9 +130,10 @@ TEST_F(DesktopRoundTrip, EncryptWithATypedKeyThenOpenAndDecryptGiveTheSameFiles)
 
     // Open: a wrong key first, Retry, then the key.
     fs::rename(folder.file("data"), folder.file("originals"));
-    ArchiveReadingWindows::of(main(), context).setArchiveFileChooser([archive](QWidget*, const QString&) {
-        return std::optional<ChosenArchiveFile>(ChosenArchiveFile{archive, ArchiveFileFilter::AllArchives});
-    });
+    ArchiveReadingWindows::of(main(), context)
+        .setArchiveFileChooser([archive](QWidget*, const QString&, const QString&) {
+            return std::optional<ChosenArchiveFile>(ChosenArchiveFile{archive, ArchiveFileFilter::AllArchives});
+        });
     expectKeyInput("not the key");
     script.message("MAC: Error in decrypting both copies of header of archive " + archive +
                        ". Incorrect key used or archive corrupted",

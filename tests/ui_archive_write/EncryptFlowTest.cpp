@@ -4,6 +4,7 @@
 #include "WriteFlowFixture.h"
 #include "interaction/SizeText.h"
 #include "operations/StubLocation.h"
+#include "ui/archive/reading/ArchiveReadingWindows.h"
 
 namespace zorv::test {
 namespace {
@@ -23,6 +24,34 @@ protected:
         add({{"data", true, 0}});
     }
 };
+
+// "arch1" is proposed in the default folder until an archive is written; then the open
+// dialog starts at that archive.
+TEST_F(EncryptFlow, TheOpenDialogStartsAtTheArchiveJustWritten)
+{
+    makeFile("a.txt", "content");
+    QStringList asked;
+    ArchiveReadingWindows::of(*window, context)
+        .setArchiveFileChooser([&asked](QWidget*, const QString& folder, const QString& name) {
+            asked = {folder, name};
+            return std::optional<ChosenArchiveFile>();
+        });
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(asked, (QStringList{QString::fromStdString(folder.path()), "arch1"}));
+
+    fs::create_directories(folder.file("out"));
+    const std::string archive = folder.file("out/new.dat");
+    add({{"a.txt", false, 7}});
+    expectKeyVerification(kKeyText);
+    expectSaveWindow([&](SaveArchiveWindow& save) { typeInto(*save.nameField(), QString::fromStdString(archive)); });
+    script.message("Encryption and verification of archive successful", kButtonOk);
+    expectInformation();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(fs::exists(archive));
+
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(asked, (QStringList{QString::fromStdString(folder.file("out")), "new.dat"}));
+}
 
 TEST_F(EncryptTree, CompressedInTwoVolumesWithACommentTheArchiveVerifiesUnderTheSameKey)
 {

@@ -35,9 +35,10 @@ protected:
         EXPECT_TRUE(startUp.run());
         main().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
-        ArchiveReadingWindows::of(main(), context).setArchiveFileChooser([this](QWidget*, const QString&) {
-            return std::optional<ChosenArchiveFile>(ChosenArchiveFile{archive, ArchiveFileFilter::AllArchives});
-        });
+        ArchiveReadingWindows::of(main(), context)
+            .setArchiveFileChooser([this](QWidget*, const QString&, const QString&) {
+                return std::optional<ChosenArchiveFile>(ChosenArchiveFile{archive, ArchiveFileFilter::AllArchives});
+            });
     }
     ~KeyboardFocus() override { script.expectDone(); }
 

@@ -74,6 +74,9 @@ public:
     void setKeyGenerationRunner(KeyGenerationRunner runner) { m_generateKeys = std::move(runner); }
     KeyGenerationOutcome generateKeys(KeyPurpose purpose);
 
+    // The open dialog starts at an archive just written: its folder and its name.
+    void pointOpenDialogAt(const std::string& archiveName);
+
     // The one key input window of this window, made when it is first needed.
     KeyInputWindow& keyInputWindow();
     // The texts mode's pane and commands.

@@ -258,6 +258,11 @@ KeyInputWindow& MainWindow::keyInputWindow()
     return ArchiveReadingWindows::of(*this, m_context).keyInput();
 }
 
+void MainWindow::pointOpenDialogAt(const std::string& archiveName)
+{
+    ArchiveReadingWindows::of(*this, m_context).pointAtWrittenArchive(archiveName);
+}
+
 // Later work fills these; each is reached only while its button is enabled.
 KeyGenerationOutcome MainWindow::generateKeys(KeyPurpose purpose)
 {

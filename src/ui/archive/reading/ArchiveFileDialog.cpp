@@ -30,7 +30,7 @@ QString translated(const char* text)
 
 } // namespace
 
-std::optional<ChosenArchiveFile> chooseArchiveToOpen(QWidget* parent, const QString& folder)
+std::optional<ChosenArchiveFile> chooseArchiveToOpen(QWidget* parent, const QString& folder, const QString& name)
 {
     QFileDialog dialog(parent, translated(kOpenArchiveDialogTitle), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -41,6 +41,7 @@ std::optional<ChosenArchiveFile> chooseArchiveToOpen(QWidget* parent, const QStr
     for (const char* filter : kFilters)
         filters << translated(filter);
     dialog.setNameFilters(filters);
+    dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const qsizetype index = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));

@@ -19,11 +19,12 @@ struct ChosenArchiveFile {
     ArchiveFileFilter filter = ArchiveFileFilter::AllArchives;
 };
 
-// Asks for an archive to open: parent, folder to start in.
-using ArchiveFileChooser = std::function<std::optional<ChosenArchiveFile>(QWidget*, const QString&)>;
+// Asks for an archive to open: parent, folder to start in, name proposed.
+using ArchiveFileChooser =
+    std::function<std::optional<ChosenArchiveFile>(QWidget*, const QString& folder, const QString& name)>;
 
 // The desktop's open dialog. A name that does not exist is accepted too: the open flow
 // then asks whether to go on.
-std::optional<ChosenArchiveFile> chooseArchiveToOpen(QWidget* parent, const QString& folder);
+std::optional<ChosenArchiveFile> chooseArchiveToOpen(QWidget* parent, const QString& folder, const QString& name);
 
 } // namespace zorv

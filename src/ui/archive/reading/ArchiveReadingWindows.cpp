@@ -22,18 +22,25 @@ ArchiveReadingWindows::ArchiveReadingWindows(QWidget& window, ApplicationContext
     : QObject(&window), m_window(window), m_keyInput(new KeyInputWindow(context, &window)),
       m_location(new DecryptLocationWindow(context.port(), &window)),
       m_information(new ArchiveInformationWindow(context.port(), &window)),
-      m_archiveFolder(QString::fromStdString(context.defaultFolder()))
+      m_archiveFolder(QString::fromStdString(context.defaultFolder())), m_archiveName(QStringLiteral("arch1"))
 {
 }
 
 std::optional<ChosenArchiveFile> ArchiveReadingWindows::chooseArchive()
 {
-    return m_chooseArchive(&m_window, m_archiveFolder);
+    return m_chooseArchive(&m_window, m_archiveFolder, m_archiveName);
 }
 
 void ArchiveReadingWindows::rememberArchiveFolder(const std::string& archiveName)
 {
     m_archiveFolder = QFileInfo(QString::fromStdString(archiveName)).absolutePath();
+}
+
+void ArchiveReadingWindows::pointAtWrittenArchive(const std::string& archiveName)
+{
+    const QFileInfo archive(QString::fromStdString(archiveName));
+    m_archiveFolder = archive.absolutePath();
+    m_archiveName = archive.fileName();
 }
 
 } // namespace zorv

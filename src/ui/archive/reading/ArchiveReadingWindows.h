@@ -32,9 +32,10 @@ public:
     ArchiveInformationWindow& information() const { return *m_information; }
 
     // The open dialog, starting in the folder of the archive opened last (the default
-    // folder before that).
+    // folder before that) with "arch1" proposed, or at the archive written last.
     std::optional<ChosenArchiveFile> chooseArchive();
     void rememberArchiveFolder(const std::string& archiveName);
+    void pointAtWrittenArchive(const std::string& archiveName);
     void setArchiveFileChooser(ArchiveFileChooser chooser) { m_chooseArchive = std::move(chooser); }
 
 private:
@@ -46,6 +47,7 @@ private:
     ArchiveInformationWindow* m_information = nullptr;
     ArchiveFileChooser m_chooseArchive = chooseArchiveToOpen;
     QString m_archiveFolder;
+    QString m_archiveName;
 };
 
 } // namespace zorv

@@ -83,6 +83,7 @@ bool ArchiveWriteFlow::chooseArchive(const SaveWindowSetUp& setUp, ArchiveWriteR
     window.setComment({}); // the comment travels on in the request only
     if (!accepted)
         return false;
+    m_main.pointOpenDialogAt(request.archiveName);
     if (request.selfDecrypting && !checkStub()) {
         WipeString(request.comment);
         return false;
