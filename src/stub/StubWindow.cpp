@@ -1,6 +1,7 @@
 #include "stub/StubWindow.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 #include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
 #include "operations/StartFolder.h"
+#include "ui/DisplayText.h"
 #include "ui/QtInteraction.h"
 #include "ui/archive/reading/ArchiveReadingFlows.h"
 #include "ui/main/MainWindow.h"
@@ -59,7 +61,9 @@ StubWindows::~StubWindows() = default;
 bool StubWindows::start()
 {
     m_mainWindow = std::make_unique<MainWindow>(m_context);
-    m_mainWindow->setWindowTitle(mainWindowTitle());
+    // A recipient may hold several such archives: the title says which one this window opens.
+    const std::string fileName = std::filesystem::path(m_archivePath).filename().string();
+    m_mainWindow->setWindowTitle(fromBytes(fileName) + QStringLiteral(" -") + mainWindowTitle());
     m_mainWindow->setDecryptionOnly();
     m_aboutWindow = new AboutWindow(m_context, m_mainWindow.get());
     const std::string startFolderFile = StartFolderFilePath();

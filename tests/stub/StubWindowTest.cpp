@@ -79,6 +79,8 @@ protected:
 TEST_F(StubWindow, KeyTypedThenSelectAllDecryptsEveryFileToAChosenFolder)
 {
     ASSERT_TRUE(windows.start());
+    EXPECT_EQ(windows.mainWindow().windowTitle().toStdString(),
+              "arch1.exe - ZORV Data Security [https://zorv.example.org]");
     onNextModal([](QWidget* modal) {
         auto* keyWindow = qobject_cast<KeyInputWindow*>(modal);
         ASSERT_NE(keyWindow, nullptr) << modal->windowTitle().toStdString();

@@ -154,7 +154,7 @@ TEST_P(TextsVerification, EncryptsAndSendsOnlyWhenTheKeysHold)
         return;
     }
     EXPECT_EQ(mail.opened.size(), 1U);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), pane().text());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), pane().text().replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     const std::optional<QByteArray> decrypted = cliDecryptPane("generated key 1");
     ASSERT_TRUE(decrypted);
     EXPECT_EQ(*decrypted, "plain");

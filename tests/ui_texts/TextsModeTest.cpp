@@ -134,13 +134,14 @@ TEST_F(TextsMode_, WrapTabAndFontSizeOptions)
     EXPECT_EQ(size.text(), "24");
 }
 
-// Copy puts the whole text on the clipboard; Send then opens an empty mail message.
+// Copy puts the whole text on the clipboard with CR LF line ends, as a message keeps them; Send then opens an empty
+// mail message.
 TEST_F(TextsMode_, CopyAndSend)
 {
     typeText(QStringLiteral("line one\nline two"));
     press(Qt::Key_Home);
     press(Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "line one\nline two");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "line one\r\nline two");
     EXPECT_EQ(pane().textCursor().position(), 9); // the caret stays
     EXPECT_TRUE(mail.opened.empty());
 

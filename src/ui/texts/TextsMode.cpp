@@ -177,8 +177,11 @@ void TextsMode::pasteAndDecrypt()
 
 void TextsMode::copy()
 {
-    // The clipboard gets the text exactly as it stands; the caret stays where it was.
-    QGuiApplication::clipboard()->setText(m_pane.text());
+    // The clipboard gets the text as a message holds it, every line ended by CR LF, so a mail
+    // client or another system receives the message's own bytes; the caret stays where it was.
+    QString copied = m_pane.text();
+    copied.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QGuiApplication::clipboard()->setText(copied);
     focusPane();
 }
 
