@@ -6,8 +6,10 @@
 #include "archive/DamageMessages.h"
 #include "archive/NameRecord.h"
 #include "archive/SmallUnits.h"
+#include "archive/VolumeNames.h"
 #include "cipher/ZorvCipher.h"
 #include "list/EntryList.h"
+#include "platform/FileSystem.h"
 
 namespace zorv {
 
@@ -38,6 +40,20 @@ std::string headerMessage(VolumeOpenResult result, const std::string& name, cons
         break;
     }
     return {};
+}
+
+// The archive's size is the sum of its volumes, the last one measured: when that file is
+// not there, the message names it, so that the user knows which file to bring back.
+std::string sizeFailureMessage(const std::string& name, const VolumeSet& volumes)
+{
+    std::string text = "Error in determining size of archive " + name;
+    const std::int32_t count = volumes.volumeCount(kArchiveSlot);
+    if (count > 1) {
+        const std::string last = VolumeName(volumes.baseName(kArchiveSlot), count - 1);
+        if (!pathExists(last))
+            text += ". Volume " + last + " of the archive is missing";
+    }
+    return text + ". Archive cannot be open";
 }
 
 } // namespace
@@ -187,8 +203,8 @@ ArchiveReadResult ArchiveReader::ReadArchive(OpenArchiveState& state, bool inter
         geometry = ComputeNameBlockGeometry(state.totalLength, m_volumes.shared().nameBlockPosition);
         if (geometry.valid)
             break;
-        if (m_interaction.ShowMessageBox("Error in determining size of archive " + name + ". Archive cannot be open",
-                                         kButtonRetry | kButtonBreak, MessageKind::Error) != kButtonRetry) {
+        if (m_interaction.ShowMessageBox(sizeFailureMessage(name, m_volumes), kButtonRetry | kButtonBreak,
+                                         MessageKind::Error) != kButtonRetry) {
             (void)m_volumes.VolumeClose(kArchiveSlot);
             return ArchiveReadResult::Failed;
         }

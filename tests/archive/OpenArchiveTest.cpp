@@ -385,10 +385,12 @@ TEST_F(OpenFixture, MissingShortAndIncompleteArchivesAreReported)
     const std::int32_t count = static_cast<std::int32_t>((written.totalLength + 9'999) / 10'000);
     ASSERT_GE(count, 3);
 
-    // The last volume is missing: the archive's size cannot be determined.
+    // The last volume is missing: the archive's size cannot be determined, and the message
+    // names the file that is not there.
     const std::string last = VolumeName(path, count - 1);
     std::filesystem::rename(last, last + ".away");
-    const std::string sizeText = "Error in determining size of archive " + path + ". Archive cannot be open";
+    const std::string sizeText = "Error in determining size of archive " + path + ". Volume " + last +
+                                 " of the archive is missing. Archive cannot be open";
     m_interaction.expectQuestion(sizeText, kButtonRetry);
     m_interaction.expectQuestion(sizeText, kButtonBreak);
     EXPECT_EQ(read(path, true), ArchiveReadResult::Failed);
