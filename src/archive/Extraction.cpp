@@ -412,9 +412,7 @@ Extraction::Flow Extraction::checkTarget(const std::string& target, std::int64_t
         return answer == kButtonBreak ? Flow::Break : Flow::Skip;
     }
 
-    m_existing = status->exists;
-    m_existingSize = status->size;
-    if (m_existing && !m_replaceAllExisting) {
+    if (status->exists && !m_replaceAllExisting) {
         if (m_skipAllExisting)
             return Flow::Skip;
         switch (ask(extraction_text::fileExists(target),
@@ -434,7 +432,7 @@ Extraction::Flow Extraction::checkTarget(const std::string& target, std::int64_t
         }
     }
 
-    switch (m_diskChecks->check(target, size, m_existingSize)) {
+    switch (m_diskChecks->check(target, size, status->size)) {
     case CheckAnswer::Proceed:
         return Flow::Next;
     case CheckAnswer::Skip:

@@ -138,8 +138,6 @@ private:
     File m_output;
     std::string m_partial; // the name m_output is written under, "" when none
     std::set<std::string> m_cleanedFolders;
-    bool m_existing = false;
-    std::int64_t m_existingSize = 0;
     std::vector<std::pair<std::string, std::int32_t>> m_createdFolderTimes;
     // Answers that hold for the rest of the run.
     bool m_skipAllUnsafe = false;

@@ -63,11 +63,6 @@ Result<std::int32_t> readAttributes(const std::string& path)
     return attributesFromMode(path, status.st_mode);
 }
 
-Result<PathAttributes> readPathAttributes(const std::string& path)
-{
-    return readPathAttributesIn(AT_FDCWD, path);
-}
-
 Result<PathAttributes> readPathAttributesIn(int folder, const std::string& path)
 {
     if (auto fault = plannedFault(FileOperation::Query)) {

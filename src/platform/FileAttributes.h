@@ -33,8 +33,7 @@ struct PathAttributes {
     bool link = false;
     std::int32_t attributes = 0;
 };
-Result<PathAttributes> readPathAttributes(const std::string& path);
-// The same for a name relative to an open folder (FolderPlace::descriptor()).
+// The name is relative to an open folder (FolderPlace::descriptor(), or AT_FDCWD for a path).
 Result<PathAttributes> readPathAttributesIn(int folder, const std::string& name);
 // The attributes readAttributes gives for a path whose stat() reports this st_mode.
 std::int32_t attributesFromMode(std::string_view path, std::uint32_t mode);

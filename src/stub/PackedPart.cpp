@@ -15,7 +15,7 @@ namespace zorv::stub {
 
 namespace {
 
-constexpr std::uint32_t kEntrySize = 16;
+constexpr std::uint32_t kEntrySize = kStubPartTableSize / 2;
 
 std::uint32_t getU32(const unsigned char* at)
 {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "operations/StubSeal.h"
+
 namespace zorv::stub {
 
 // The programs a stub carries packed (see operations/StubSeal.h), unpacked into memory to be
@@ -10,12 +12,8 @@ namespace zorv::stub {
 
 enum class PackedProgram { Terminal = 0, Window = 1 };
 
-struct PackedPartEntry {
-    std::uint32_t offset = 0;
-    std::uint32_t packedLength = 0;
-    std::uint32_t length = 0;
-    std::uint32_t crc = 0;
-};
+// Where a packed program lies in the stub and what it unpacks to: an entry of the seal's table.
+using PackedPartEntry = StubPart;
 
 // Reads the entry of a program from the seal at the end of the stub that begins the open
 // file. False, with a reason, when the file holds no sealed stub or the stub carries no such

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -26,6 +25,7 @@
 #include "operations/FolderText.h"
 #include "platform/FileSystem.h"
 #include "ui/DisplayText.h"
+#include "ui/LocaleNameOrder.h"
 #include "ui/WindowPlacement.h"
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
@@ -50,19 +50,6 @@ const char* const kFinishCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Finish 
 const char* const kFolderPickerTitle = QT_TRANSLATE_NOOP("SelectionWindow", "Choose new location...");
 
 constexpr int kLineRole = Qt::UserRole;
-
-// Names in the order of the user's language, letter case ignored; equal names fall back to
-// their bytes so the order is total.
-int compareNamesInLocale(std::string_view a, std::string_view b)
-{
-    static const QCollator collator = [] {
-        QCollator made;
-        made.setCaseSensitivity(Qt::CaseInsensitive);
-        return made;
-    }();
-    const int order = collator.compare(fromBytes(a), fromBytes(b));
-    return order != 0 ? order : a.compare(b);
-}
 
 } // namespace
 
@@ -255,7 +242,7 @@ void SelectionWindow::moveTo(std::string folder)
 bool SelectionWindow::refresh()
 {
     try {
-        m_lines = BuildBrowseList(m_location, m_filterField->text().toStdString(), compareNamesInLocale);
+        m_lines = BuildBrowseList(m_location, m_filterField->text().toStdString(), CompareNamesInLocale);
     } catch (const std::bad_alloc&) {
         m_lines.clear();
         m_list->clear();

@@ -1,4 +1,4 @@
-#include "ui/main/LocaleNameOrder.h"
+#include "ui/LocaleNameOrder.h"
 
 #include <QCollator>
 #include <QLocale>
