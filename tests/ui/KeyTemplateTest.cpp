@@ -121,7 +121,7 @@ TEST(TemplatePrinting, WithoutAPrinterTheTemplateBecomesAPdfFile)
         GTEST_SKIP() << "printers are found without a print server (on the network)";
     ScriptedInteraction port;
     port.onUnexpected = [](const std::string& problem) { ADD_FAILURE() << problem; };
-    TemplatePrinting printing(port);
+    TemplatePrinting printing(port, [&folder] { return QString::fromStdString(folder.path()); });
     int setups = 0;
     printing.setPrinterSetup([&setups](QWidget*, QPrinter& printer) {
         ++setups;
@@ -129,7 +129,11 @@ TEST(TemplatePrinting, WithoutAPrinterTheTemplateBecomesAPdfFile)
         return true;
     });
     QString pdfFile;
-    printing.setPdfFileChooser([&pdfFile](QWidget*) { return pdfFile; });
+    QString proposed;
+    printing.setPdfFileChooser([&](QWidget*, const QString& offered) {
+        proposed = offered;
+        return pdfFile;
+    });
 
     EXPECT_TRUE(printing.printerName().isEmpty()); // nothing asked of the printing system yet
     printing.choosePrinter(nullptr);
@@ -139,14 +143,19 @@ TEST(TemplatePrinting, WithoutAPrinterTheTemplateBecomesAPdfFile)
     EXPECT_EQ(setups, 1);
     EXPECT_TRUE(printing.horizontal()); // the buttons follow the printer's orientation
 
-    EXPECT_FALSE(printing.printTemplate(nullptr, 26)); // no file named: nothing printed
+    EXPECT_FALSE(printing.printTemplate(nullptr, 26));                  // no file named: nothing printed
+    EXPECT_EQ(proposed.toStdString(), folder.file("key-template.pdf")); // in the default folder
+    EXPECT_TRUE(port.messages().empty());
     pdfFile = QString::fromStdString(folder.file("template.pdf"));
     ASSERT_TRUE(printing.setHorizontal(false));
     ASSERT_TRUE(printing.printTemplate(nullptr, 26));
     QFile written(pdfFile);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(4) == "%PDF");
-    EXPECT_TRUE(port.messages().empty());
+    // Without a printer nothing else would show that it worked.
+    ASSERT_EQ(port.messages().size(), 1U);
+    EXPECT_EQ(port.messages()[0].text, std::string(kPdfTemplateWritten) + pdfFile.toStdString());
+    EXPECT_EQ(port.messages()[0].kind, MessageKind::Information);
 }
 
 } // namespace

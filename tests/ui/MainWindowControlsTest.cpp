@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -245,6 +246,10 @@ TEST_F(MainWindowControls_, WipeRoundsBoxKeepsOnlyCountsFromOneToNinetyNine)
     box.setCurrentIndex(box.findText(QStringLiteral("35")));
     emit box.activated(box.currentIndex());
     EXPECT_EQ(window->wipeRounds(), 35);
+    // A screen reader hears the label's name and the count as the box's value.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), box.accessibleName().toStdString());
+    EXPECT_EQ(accessible->text(QAccessible::Value).toStdString(), "35");
 }
 
 TEST_F(MainWindowControls_, EveryControlHasANameAndTheStatusLineInvitesTheRightClick)
@@ -264,8 +269,14 @@ TEST_F(MainWindowControls_, EveryControlHasANameAndTheStatusLineInvitesTheRightC
         // Counter fields are named after their label, which only the mode's shown fields have.
         if (!control->isVisibleTo(window.get()))
             continue;
-        EXPECT_FALSE(control->accessibleName().isEmpty())
-            << control->metaObject()->className() << " " << captionOf(control).toStdString();
+        // The name a screen reader reads, as the accessibility interface gives it.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
+        ASSERT_NE(accessible, nullptr);
+        const QString name = accessible->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className() << " " << captionOf(control).toStdString();
+        EXPECT_EQ(name.toStdString(),
+                  (control->accessibleName().isEmpty() ? name : control->accessibleName()).toStdString())
+            << control->metaObject()->className();
         ++named;
     }
     EXPECT_GT(named, 15);

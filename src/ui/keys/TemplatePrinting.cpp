@@ -1,6 +1,7 @@
 #include "ui/keys/TemplatePrinting.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -28,16 +29,17 @@ QString systemPrinterName()
 
 } // namespace
 
-TemplatePrinting::TemplatePrinting(Interaction& port) : m_port(port)
+TemplatePrinting::TemplatePrinting(Interaction& port, PdfFolder pdfFolder)
+    : m_port(port), m_pdfFolder(std::move(pdfFolder))
 {
     m_setup = [](QWidget* parent, QPrinter& printer) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    m_choosePdfFile = [](QWidget* parent) {
+    m_choosePdfFile = [](QWidget* parent, const QString& proposed) {
         return QFileDialog::getSaveFileName(
-            parent, QCoreApplication::translate("TemplatePrinting", "Save key template as PDF"),
-            QStringLiteral("key-template.pdf"), QCoreApplication::translate("TemplatePrinting", "PDF files (*.pdf)"));
+            parent, QCoreApplication::translate("TemplatePrinting", "Save key template as PDF"), proposed,
+            QCoreApplication::translate("TemplatePrinting", "PDF files (*.pdf)"));
     };
 }
 
@@ -101,7 +103,7 @@ bool TemplatePrinting::printTemplate(QWidget* parent, std::size_t keyLength)
     if (!fillPrinterName())
         return false;
     if (printsToPdf()) {
-        const QString file = m_choosePdfFile(parent);
+        const QString file = m_choosePdfFile(parent, QDir(m_pdfFolder()).filePath(QStringLiteral("key-template.pdf")));
         if (file.isEmpty())
             return false;
         m_printer->setOutputFileName(file);
@@ -110,6 +112,11 @@ bool TemplatePrinting::printTemplate(QWidget* parent, std::size_t keyLength)
         reportAccessError();
         return false;
     }
+    if (printsToPdf())
+        m_port.ShowMessageBox(
+            (QCoreApplication::translate("TemplatePrinting", kPdfTemplateWritten) + m_printer->outputFileName())
+                .toStdString(),
+            kButtonOk, MessageKind::Information);
     return true;
 }
 

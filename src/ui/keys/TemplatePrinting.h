@@ -21,10 +21,13 @@ class TemplatePrinting {
 public:
     // Runs the printer setup dialog on the printer; false when it was not confirmed.
     using PrinterSetup = std::function<bool(QWidget*, QPrinter&)>;
-    // Asks where a PDF template goes; empty to print nothing.
-    using PdfFileChooser = std::function<QString(QWidget*)>;
+    // Asks where a PDF template goes, proposing a file; empty to print nothing.
+    using PdfFileChooser = std::function<QString(QWidget*, const QString& proposed)>;
+    // The folder a PDF template is proposed in (the program's default folder, which the
+    // person may change while the module is open).
+    using PdfFolder = std::function<QString()>;
 
-    explicit TemplatePrinting(Interaction& port);
+    TemplatePrinting(Interaction& port, PdfFolder pdfFolder);
     ~TemplatePrinting();
     TemplatePrinting(const TemplatePrinting&) = delete;
     TemplatePrinting& operator=(const TemplatePrinting&) = delete;
@@ -57,10 +60,14 @@ private:
     bool m_horizontal = false;
     PrinterSetup m_setup;
     PdfFileChooser m_choosePdfFile;
+    PdfFolder m_pdfFolder;
 };
 
 inline constexpr const char* kDefaultPrinterFailed =
     QT_TRANSLATE_NOOP("TemplatePrinting", "Selection of default printer failed");
+// Told once a PDF template is written, with the file's path: no printer shows that it worked.
+inline constexpr const char* kPdfTemplateWritten =
+    QT_TRANSLATE_NOOP("TemplatePrinting", "Key template is written to PDF file ");
 inline constexpr const char* kPrinterAccessFailed = QT_TRANSLATE_NOOP(
     "TemplatePrinting", "Error in accessing printer. Check whether there are printers installed in the system");
 

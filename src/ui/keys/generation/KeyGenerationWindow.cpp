@@ -56,7 +56,8 @@ void showAs(QPushButton& button, const ControlText& text)
 
 KeyGenerationWindow::KeyGenerationWindow(ApplicationContext& context, QWidget* parent, KeyModule::ClockSource clock)
     : QDialog(parent), m_context(context), m_clock(clock), m_module(context.keys(), context.port(), std::move(clock)),
-      m_printing(context.port()), m_chooseKeyFile(chooseKeyFileToOpen), m_chooseSaveFile(chooseKeyFileToSave)
+      m_printing(context.port(), [&context] { return fromBytes(context.defaultFolder()); }),
+      m_chooseKeyFile(chooseKeyFileToOpen), m_chooseSaveFile(chooseKeyFileToSave)
 {
     setModal(true);
     setWindowTitle(latin(kTitle));
