@@ -22,7 +22,8 @@ namespace {
 using namespace keygentext;
 using namespace keygen;
 
-// "Caption: [field][arrows] unit  [Default]" on one row of the options grid.
+// "Caption: [field][arrows] unit  [Default]" on one row of the options grid. The arrows sit
+// against their field, as one spin box, whatever the width of the grid's column.
 void addNumberRow(QGridLayout& grid, QWidget* parent, QLineEdit* field, QToolButton* up, QToolButton* down,
                   const char* unit, QPushButton* reset, const ControlText& text)
 {
@@ -32,13 +33,17 @@ void addNumberRow(QGridLayout& grid, QWidget* parent, QLineEdit* field, QToolBut
     arrows->setSpacing(0);
     arrows->addWidget(up);
     arrows->addWidget(down);
+    auto* spinBox = new QHBoxLayout;
+    spinBox->setSpacing(0);
+    spinBox->addWidget(field);
+    spinBox->addLayout(arrows);
+    spinBox->addStretch();
     const int row = grid.rowCount();
     grid.addWidget(caption, row, 0);
-    grid.addWidget(field, row, 1);
-    grid.addLayout(arrows, row, 2);
+    grid.addLayout(spinBox, row, 1);
     if (unit != nullptr)
-        grid.addWidget(new QLabel(latin(unit), parent), row, 3);
-    grid.addWidget(reset, row, 4);
+        grid.addWidget(new QLabel(latin(unit), parent), row, 2);
+    grid.addWidget(reset, row, 3);
 }
 
 } // namespace
@@ -73,7 +78,7 @@ SaveKeyTab::SaveKeyTab(Interaction& port, QWidget* parent) : QWidget(parent)
     auto* numbers = new QGridLayout;
     addNumberRow(*numbers, advanced, copies, copiesUp, copiesDown, nullptr, copiesDefault, kCopies);
     addNumberRow(*numbers, advanced, spacing, spacingUp, spacingDown, kSpacingUnit, spacingDefault, kSpacing);
-    numbers->setColumnStretch(5, 1);
+    numbers->setColumnStretch(4, 1);
     withHeader = checkBox(advanced, port, kWithHeader);
     withHeader->setChecked(true);
     noteF2 = button(advanced, port, kNoteF2);
@@ -123,12 +128,17 @@ SaveKeyTab::SaveKeyTab(Interaction& port, QWidget* parent) : QWidget(parent)
     keysRow->addWidget(nextKey);
     keysRow->addStretch();
 
+    // The tab is as tall as the key generation tab beside it: the rows share the height
+    // instead of leaving its lower half empty, and the keys row ends at the bottom, level
+    // with the window's own commands.
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fileRow);
+    layout->addStretch(1);
     layout->addWidget(advanced);
+    layout->addStretch(1);
     layout->addWidget(paper);
+    layout->addStretch(2);
     layout->addLayout(keysRow);
-    layout->addStretch();
 }
 
 } // namespace zorv
