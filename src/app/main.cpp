@@ -11,11 +11,11 @@
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
 #include "ui/QtInteraction.h"
+#include "ui/desktop/StartFiles.h"
+#include "ui/desktop/StartUp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/shell/ShellTexts.h"
 #include "ui/shell/StartArguments.h"
-#include "ui/shell/StartFiles.h"
-#include "ui/shell/StartUp.h"
 #include "ui/shell/TerminationSignals.h"
 #include "ui/shell/Translations.h"
 
@@ -72,8 +72,9 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
     // The files given on the command line are taken once the message loop runs.
-    QTimer::singleShot(0, &startUp.mainWindow(),
-                       [&] { zorv::ApplyStartArguments(arguments, startUp.mainWindow(), *context); });
+    QTimer::singleShot(0, &startUp.mainWindow(), [&] {
+        zorv::ApplyStartArguments(arguments, startUp.mainWindow(), *startUp.commands().reading, *context);
+    });
     const int status = QApplication::exec();
     zorv::ShutDown(*context);
     return status;

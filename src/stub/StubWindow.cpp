@@ -15,7 +15,8 @@
 #include "operations/StartFolder.h"
 #include "ui/DisplayText.h"
 #include "ui/QtInteraction.h"
-#include "ui/archive/reading/ArchiveReadingFlows.h"
+#include "ui/archive/reading/ArchiveReadingCommands.h"
+#include "ui/keys/KeyWindows.h"
 #include "ui/main/MainWindow.h"
 #include "ui/shell/AboutWindow.h"
 #include "ui/shell/ControlHelp.h"
@@ -69,7 +70,11 @@ bool StubWindows::start()
     const std::string startFolderFile = StartFolderFilePath();
     m_aboutWindow->setStartFolderFile(startFolderFile);
     AboutWindow* about = m_aboutWindow;
-    QObject::connect(m_mainWindow.get(), &MainWindow::aboutWindowRequested, about, [about] { about->showModal(); });
+    CommandRegistry& registry = m_mainWindow->commands();
+    registry.add(MainCommand::About, [about] { about->showModal(); });
+    auto* keys = new KeyWindows(m_context, *m_mainWindow);
+    m_reading = new ArchiveReadingCommands(*m_mainWindow, m_context, *keys);
+    m_reading->registerCommands(registry);
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
         installHintTiming(*application);
 
@@ -86,7 +91,7 @@ bool StubWindows::start()
 bool StubWindows::openArchive()
 {
     // The archive cannot be updated from inside the program that carries it.
-    return openArchiveFile(*m_mainWindow, m_context, m_archivePath, false);
+    return m_reading->openArchiveFile(m_archivePath, false);
 }
 
 int RunStubWindow(int& argc, char** argv, const std::string& archivePath, const std::function<void()>& shown)

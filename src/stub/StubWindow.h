@@ -8,13 +8,14 @@ namespace zorv {
 
 class AboutWindow;
 class ApplicationContext;
+class ArchiveReadingCommands;
 class MainWindow;
 
 namespace stub {
 
-// The decrypting program's windows: the main window in decryption mode only, with the about
-// window behind F12; the key input, zoom, location and archive information windows come
-// with the reading flows that open them. The windows live as long as this object.
+// The decrypting program's windows: the main window in decryption mode only, with the archive
+// reading family's commands and the about window behind F12; the key input, zoom, location and
+// archive information windows come with the reading flows that open them. The windows live as long as this object.
 class StubWindows {
 public:
     // archivePath is the program's own file, which holds the archive after the program.
@@ -37,7 +38,8 @@ private:
     ApplicationContext& m_context;
     std::string m_archivePath;
     std::unique_ptr<MainWindow> m_mainWindow;
-    AboutWindow* m_aboutWindow = nullptr; // a child of the main window
+    AboutWindow* m_aboutWindow = nullptr;        // a child of the main window
+    ArchiveReadingCommands* m_reading = nullptr; // a child of the main window
 };
 
 // The whole windowed run: the application, the windows, the archive opened at once, the

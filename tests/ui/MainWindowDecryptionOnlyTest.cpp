@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include <QPushButton>
-#include <QSignalSpy>
 
 #include "MainWindowFixture.h"
 #include "ui/main/WipeRoundsBox.h"
@@ -47,7 +46,8 @@ TEST_F(MainWindowDecryptionOnly, ShowsDecryptionModesSevenButtonsAndNothingElse)
 
 TEST_F(MainWindowDecryptionOnly, RefusesEveryCommandThatOpensWritesOrMakesSomethingElse)
 {
-    QSignalSpy selection(window.get(), &MainWindow::selectionWindowRequested);
+    int selection = 0;
+    window->commands().add(MainCommand::AddFiles, [&selection] { ++selection; });
     for (const MainCommand command :
          {MainCommand::Encrypt, MainCommand::Wipe, MainCommand::Update, MainCommand::AddFiles, MainCommand::OpenArchive,
           MainCommand::DeleteArchive, MainCommand::GenerateKey, MainCommand::ToggleTexts, MainCommand::Note,
@@ -60,14 +60,15 @@ TEST_F(MainWindowDecryptionOnly, RefusesEveryCommandThatOpensWritesOrMakesSometh
     press(Qt::Key_Insert, Qt::ControlModifier);
     press(Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(window->mode(), ListMode::Decryption);
-    EXPECT_EQ(selection.count(), 0);
+    EXPECT_EQ(selection, 0);
     EXPECT_TRUE(port.messages().empty());
     EXPECT_TRUE(window->isVisible());
 
     // The about window stays within reach, through its key.
-    QSignalSpy about(window.get(), &MainWindow::aboutWindowRequested);
+    int about = 0;
+    window->commands().add(MainCommand::About, [&about] { ++about; });
     press(Qt::Key_F12);
-    EXPECT_EQ(about.count(), 1);
+    EXPECT_EQ(about, 1);
 }
 
 TEST_F(MainWindowDecryptionOnly, ClosingTheArchiveClosesTheWindow)

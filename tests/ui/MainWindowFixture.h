@@ -25,6 +25,7 @@
 #include "interaction/ScriptedInteraction.h"
 #include "list/SelectionAdd.h"
 #include "operations/ApplicationContext.h"
+#include "ui/desktop/DesktopCommands.h"
 #include "ui/main/MainWindow.h"
 
 QT_BEGIN_NAMESPACE
@@ -84,6 +85,7 @@ protected:
     {
         port.onUnexpected = [](const std::string& problem) { ADD_FAILURE() << problem; };
         window = std::make_unique<MainWindow>(context);
+        commands = InstallDesktopCommands(*window, context);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -132,6 +134,7 @@ protected:
     ScriptedInteraction port;
     ApplicationContext context;
     std::unique_ptr<MainWindow> window;
+    DesktopCommands commands; // the window's families, its children
 };
 
 } // namespace zorv::test

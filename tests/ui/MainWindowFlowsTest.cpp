@@ -121,6 +121,7 @@ TEST(MainWindowTextsEscape, LeavesTheProgramWhileThePaneIsEmpty)
     ScriptedInteraction port;
     ApplicationContext context(port);
     MainWindow window(context);
+    InstallDesktopCommands(window, context);
     window.show();
     window.runCommand(MainCommand::ToggleTexts);
     QTest::keyClick(window.controls().files, Qt::Key_Escape);

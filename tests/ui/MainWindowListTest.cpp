@@ -3,11 +3,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
-#include "ui/main/MainCommand.h"
+#include "ui/view/MainCommand.h"
 
 namespace zorv::test {
 namespace {
@@ -342,16 +341,18 @@ TEST_F(MainWindowList, UpdateKeysPlanRemovalOverwritingAndClearing)
     EXPECT_FALSE(ui().wipeAfter->isEnabled());
 }
 
-TEST_F(MainWindowList, KeysOnButtonsReachTheWindowAndSignalsAskForOtherWindows)
+TEST_F(MainWindowList, KeysOnButtonsReachTheWindowAndTheRegistryOpensOtherWindows)
 {
-    QSignalSpy selection(window.get(), &MainWindow::selectionWindowRequested);
-    QSignalSpy about(window.get(), &MainWindow::aboutWindowRequested);
+    int selection = 0;
+    int about = 0;
+    window->commands().add(MainCommand::AddFiles, [&selection] { ++selection; });
+    window->commands().add(MainCommand::About, [&about] { ++about; });
     QTest::keyClick(ui().openArchive, Qt::Key_Insert);
     QTest::keyClick(ui().note, Qt::Key_F12);
     QTest::mouseClick(ui().addFiles, Qt::LeftButton);
     QTest::mouseClick(ui().about, Qt::LeftButton);
-    EXPECT_EQ(selection.count(), 2);
-    EXPECT_EQ(about.count(), 2);
+    EXPECT_EQ(selection, 2);
+    EXPECT_EQ(about, 2);
 
     QTest::keyClick(ui().texts, Qt::Key_F1);
     ASSERT_EQ(port.informationTexts().size(), 1U);
@@ -360,7 +361,7 @@ TEST_F(MainWindowList, KeysOnButtonsReachTheWindowAndSignalsAskForOtherWindows)
     // In decryption mode " Add files [Ins]" is dimmed and Insert does nothing.
     showArchive(ArchiveOpenMode::Decryption, {{kKindTopFile, "/data/a.txt"}});
     press(Qt::Key_Insert);
-    EXPECT_EQ(selection.count(), 2);
+    EXPECT_EQ(selection, 2);
 }
 
 } // namespace

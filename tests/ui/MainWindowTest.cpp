@@ -5,6 +5,7 @@
 
 #include "interaction/ScriptedInteraction.h"
 #include "operations/ApplicationContext.h"
+#include "ui/desktop/DesktopCommands.h"
 #include "ui/main/MainWindow.h"
 
 namespace zorv {
@@ -18,6 +19,7 @@ TEST_P(MainWindowExit, ClosesWithTheExitButtonOrEscape)
     ScriptedInteraction port;
     ApplicationContext context(port);
     MainWindow window(context);
+    InstallDesktopCommands(window, context);
     window.show();
     EXPECT_EQ(window.windowTitle(), "ZORV Data Security");
     EXPECT_EQ(window.exitButton()->text(), "Exit [Esc]");

@@ -19,11 +19,11 @@
 #include "list/SelectionEntry.h"
 #include "operations/ApplicationContext.h"
 #include "operations/write/SavedKeysAtStartUp.h"
+#include "ui/desktop/StartUp.h"
 #include "ui/keys/generation/KeyGenerationWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
 #include "ui/shell/AboutWindow.h"
-#include "ui/shell/StartUp.h"
 #include "ui/shell/TerminationSignals.h"
 
 namespace zorv {
@@ -95,14 +95,14 @@ TEST_F(StartUpTest, TheMainWindowOpensTheSelectionAndAboutWindows)
         opened = modal;
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    emit startUp.mainWindow().selectionWindowRequested();
+    startUp.mainWindow().runCommand(MainCommand::AddFiles);
     EXPECT_EQ(opened, &startUp.selectionWindow());
 
     onNextModal([&opened](QWidget* modal) {
         opened = modal;
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    emit startUp.mainWindow().aboutWindowRequested();
+    startUp.mainWindow().runCommand(MainCommand::About);
     EXPECT_EQ(opened, &startUp.aboutWindow());
     startUp.mainWindow().close();
 }
@@ -120,7 +120,7 @@ TEST_F(StartUpTest, GenerateKeyRunsTheKeyGenerationModuleAndKeepsNoKeyAfterIt)
         QTest::keyClick(modal->focusWidget() != nullptr ? modal->focusWidget() : modal, Qt::Key_Return,
                         Qt::ShiftModifier);
     });
-    startUp.mainWindow().generateKey();
+    startUp.mainWindow().runCommand(MainCommand::GenerateKey);
     EXPECT_EQ(opened, &startUp.keyGenerationWindow());
     // Nothing is encrypted with keys made only to be saved: none stays in memory.
     const auto key = m_context.keys().KeyAccumulator();

@@ -45,6 +45,7 @@
 #include "ui/archive/DecryptLocationWindow.h"
 #include "ui/archive/SaveArchiveWindow.h"
 #include "ui/archive/reading/ArchiveFileDialog.h"
+#include "ui/desktop/DesktopCommands.h"
 #include "ui/keys/KeyFileDialog.h"
 #include "ui/keys/KeyInputWindow.h"
 #include "ui/keys/KeyZoomWindow.h"
@@ -313,6 +314,7 @@ TEST(TranslationLoading, LoadsTheTranslationOfTheLocalesLanguageFromTheFirstFold
 TEST_F(TranslatedWindows, MainWindowInEveryMode)
 {
     MainWindow window(m_context);
+    InstallDesktopCommands(window, m_context);
     window.setWindowTitle(mainWindowTitle());
     window.show();
     QApplication::processEvents();

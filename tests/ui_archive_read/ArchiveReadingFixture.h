@@ -16,7 +16,7 @@
 #include "MainWindowFixture.h"
 #include "ScopedEnvironment.h"
 #include "WindowDriver.h"
-#include "ui/archive/reading/ArchiveReadingWindows.h"
+#include "ui/archive/reading/ArchiveReadingCommands.h"
 #include "ui/keys/KeyInputWindow.h"
 
 namespace zorv::test {
@@ -100,10 +100,9 @@ protected:
     // The open dialog answers with this name, as if it had been chosen there.
     void chooseInOpenDialog(const std::string& name, ArchiveFileFilter filter = ArchiveFileFilter::AllArchives)
     {
-        ArchiveReadingWindows::of(*window, context)
-            .setArchiveFileChooser([name, filter](QWidget*, const QString&, const QString&) {
-                return std::optional<ChosenArchiveFile>(ChosenArchiveFile{name, filter});
-            });
+        commands.reading->setArchiveFileChooser([name, filter](QWidget*, const QString&, const QString&) {
+            return std::optional<ChosenArchiveFile>(ChosenArchiveFile{name, filter});
+        });
     }
 
     // Ctrl+Insert with the key window answered: first the wrong keys (each followed by Retry

@@ -7,7 +7,7 @@
 #include "ArchiveReadingFixture.h"
 #include "ScopedUmask.h"
 #include "ui/archive/DecryptLocationWindow.h"
-#include "ui/archive/reading/ArchiveReadingFlows.h"
+#include "ui/archive/reading/ArchiveReadingCommands.h"
 
 namespace zorv::test {
 namespace {
@@ -265,9 +265,8 @@ TEST_F(OpenAndDecrypt, GivingUpAnywhereLeavesFilesModeWithNoKey)
     createArchive(archive);
 
     // The file dialog cancelled.
-    ArchiveReadingWindows::of(*window, context).setArchiveFileChooser([](QWidget*, const QString&, const QString&) {
-        return std::optional<ChosenArchiveFile>();
-    });
+    commands.reading->setArchiveFileChooser(
+        [](QWidget*, const QString&, const QString&) { return std::optional<ChosenArchiveFile>(); });
     press(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(window->mode(), ListMode::Files);
 
@@ -322,7 +321,7 @@ TEST_F(OpenAndDecrypt, OpeningAFileDirectlyCanLeaveOutTheUpdate)
         EXPECT_TRUE(keys->isVisible());
         QTest::keyClick(keys->keyField(), Qt::Key_Return);
     }});
-    EXPECT_TRUE(openArchiveFile(*window, context, archive, false));
+    EXPECT_TRUE(commands.reading->openArchiveFile(archive, false));
     EXPECT_EQ(window->mode(), ListMode::Decryption);
     // The list has the keyboard and a current line that shows: Space marks the first entry
     // (the folder "docs" and what it holds) at once.

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveReadingFixture.h"
+#include "ui/desktop/StartFiles.h"
 #include "ui/shell/StartArguments.h"
-#include "ui/shell/StartFiles.h"
 
 namespace zorv::test {
 namespace {
@@ -61,7 +61,7 @@ TEST_F(StartArgumentsFiles, AnArchiveGivenOpensAfterItsKeyAsAfterTheOpenDialog)
     createArchive(archive);
 
     answerModals({typeKey(kKey)});
-    ApplyStartArguments(ParseStartArguments({archive}), *window, context);
+    ApplyStartArguments(ParseStartArguments({archive}), *window, *commands.reading, context);
 
     ASSERT_EQ(window->mode(), ListMode::Decryption);
     EXPECT_EQ(context.openArchive().name, archive);
@@ -72,7 +72,7 @@ TEST_F(StartArgumentsFiles, FoldersAndFilesGivenGoOnTheListAndAMissingOneIsRepor
 {
     const std::string missing = folder.file("src/gone.txt");
     ApplyStartArguments(ParseStartArguments({folder.file("src/docs/"), missing, folder.file("src/note.txt")}), *window,
-                        context);
+                        *commands.reading, context);
 
     ASSERT_EQ(port.messages().size(), 1u);
     EXPECT_EQ(port.messages().front().text, "File " + missing + " does not exist");

@@ -7,9 +7,9 @@
 #include "ScopedEnvironment.h"
 #include "WriteFlowFixture.h"
 #include "ui/archive/DecryptLocationWindow.h"
-#include "ui/archive/reading/ArchiveReadingWindows.h"
+#include "ui/archive/reading/ArchiveReadingCommands.h"
+#include "ui/desktop/StartUp.h"
 #include "ui/keys/generation/KeyGenerationWindow.h"
-#include "ui/shell/StartUp.h"
 
 namespace zorv::test {
 namespace {
@@ -130,10 +130,9 @@ TEST_F(DesktopRoundTrip, EncryptWithATypedKeyThenOpenAndDecryptGiveTheSameFiles)
 
     // Open: a wrong key first, Retry, then the key.
     fs::rename(folder.file("data"), folder.file("originals"));
-    ArchiveReadingWindows::of(main(), context)
-        .setArchiveFileChooser([archive](QWidget*, const QString&, const QString&) {
-            return std::optional<ChosenArchiveFile>(ChosenArchiveFile{archive, ArchiveFileFilter::AllArchives});
-        });
+    startUp.commands().reading->setArchiveFileChooser([archive](QWidget*, const QString&, const QString&) {
+        return std::optional<ChosenArchiveFile>(ChosenArchiveFile{archive, ArchiveFileFilter::AllArchives});
+    });
     expectKeyInput("not the key");
     script.message("MAC: Error in decrypting both copies of header of archive " + archive +
                        ". Incorrect key used or archive corrupted",

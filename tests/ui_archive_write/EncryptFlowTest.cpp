@@ -4,7 +4,7 @@
 #include "WriteFlowFixture.h"
 #include "interaction/SizeText.h"
 #include "operations/StubLocation.h"
-#include "ui/archive/reading/ArchiveReadingWindows.h"
+#include "ui/archive/reading/ArchiveReadingCommands.h"
 
 namespace zorv::test {
 namespace {
@@ -31,11 +31,10 @@ TEST_F(EncryptFlow, TheOpenDialogStartsAtTheArchiveJustWritten)
 {
     makeFile("a.txt", "content");
     QStringList asked;
-    ArchiveReadingWindows::of(*window, context)
-        .setArchiveFileChooser([&asked](QWidget*, const QString& folder, const QString& name) {
-            asked = {folder, name};
-            return std::optional<ChosenArchiveFile>();
-        });
+    commands.reading->setArchiveFileChooser([&asked](QWidget*, const QString& folder, const QString& name) {
+        asked = {folder, name};
+        return std::optional<ChosenArchiveFile>();
+    });
     press(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(asked, (QStringList{QString::fromStdString(folder.path()), "arch1"}));
 
@@ -154,7 +153,7 @@ TEST_F(EncryptFlow, KeyVerificationDecidesWhetherAndHowTheEncryptionGoesOn)
     // Verifying used the main window's one key input window, the one opening archives and
     // the texts use, not a second one with its own "Load key" folder.
     EXPECT_EQ(window->findChildren<KeyInputWindow*>().size(), 1);
-    EXPECT_EQ(&window->keyInputWindow(), window->findChild<KeyInputWindow*>());
+    EXPECT_EQ(&commands.keys->keyInput(), window->findChild<KeyInputWindow*>());
 }
 
 TEST_F(EncryptFlow, SelfDecryptingArchiveStartsWithTheProgramsStub)

@@ -33,7 +33,9 @@
 #include "ui/QtInteraction.h"
 #include "ui/archive/ArchiveInformationWindow.h"
 #include "ui/archive/SaveArchiveWindow.h"
+#include "ui/desktop/DesktopCommands.h"
 #include "ui/keys/KeyInputWindow.h"
+#include "ui/keys/KeyWindows.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
 
@@ -86,12 +88,12 @@ protected:
         if (hasStub())
             context.setStub(StubSource{ZORV_STUB_FILE, 0, {}});
         window = std::make_unique<MainWindow>(context);
+        commands = InstallDesktopCommands(*window, context);
         selection = new SelectionWindow(context, window.get());
         selection->setLocation(folder.path());
-        QObject::connect(window.get(), &MainWindow::selectionWindowRequested, selection,
-                         [this] { selection->showModal(); });
+        window->commands().add(MainCommand::AddFiles, [this] { selection->showModal(); });
         QObject::connect(selection, &SelectionWindow::listChanged, window.get(), &MainWindow::refreshList);
-        window->setKeyGenerationRunner([this](QWidget*, KeyPurpose purpose) {
+        commands.keys->setKeyGenerationRunner([this](QWidget*, KeyPurpose purpose) {
             ++keyGenerations;
             KeySet& keys = context.keys();
             keys.beginKeyEntry();
@@ -199,6 +201,7 @@ protected:
     ApplicationContext context;
     ModalScript script;
     std::unique_ptr<MainWindow> window;
+    DesktopCommands commands; // the window's families, its children
     SelectionWindow* selection = nullptr;
     int keyGenerations = 0;
 };

@@ -11,9 +11,9 @@
 #include "ScopedEnvironment.h"
 #include "WriteFlowFixture.h"
 #include "ui/archive/DecryptLocationWindow.h"
-#include "ui/archive/reading/ArchiveReadingWindows.h"
+#include "ui/archive/reading/ArchiveReadingCommands.h"
+#include "ui/desktop/StartUp.h"
 #include "ui/keys/generation/KeyGenerationWindow.h"
-#include "ui/shell/StartUp.h"
 #include "ui/texts/TextsMode.h"
 
 namespace zorv::test {
@@ -35,10 +35,9 @@ protected:
         EXPECT_TRUE(startUp.run());
         main().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
-        ArchiveReadingWindows::of(main(), context)
-            .setArchiveFileChooser([this](QWidget*, const QString&, const QString&) {
-                return std::optional<ChosenArchiveFile>(ChosenArchiveFile{archive, ArchiveFileFilter::AllArchives});
-            });
+        startUp.commands().reading->setArchiveFileChooser([this](QWidget*, const QString&, const QString&) {
+            return std::optional<ChosenArchiveFile>(ChosenArchiveFile{archive, ArchiveFileFilter::AllArchives});
+        });
     }
     ~KeyboardFocus() override { script.expectDone(); }
 

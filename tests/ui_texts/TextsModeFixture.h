@@ -28,7 +28,9 @@
 #include "keys/KeySet.h"
 #include "keys/files/KeyFileFormat.h"
 #include "operations/ApplicationContext.h"
+#include "ui/desktop/DesktopCommands.h"
 #include "ui/keys/KeyInputWindow.h"
+#include "ui/keys/KeyWindows.h"
 #include "ui/main/MainWindow.h"
 #include "ui/texts/TextPane.h"
 #include "ui/texts/TextsMode.h"
@@ -64,8 +66,9 @@ protected:
     {
         port.onUnexpected = [](const std::string& problem) { ADD_FAILURE() << problem; };
         window = std::make_unique<MainWindow>(context);
-        window->setKeyGenerationRunner([this](QWidget*, KeyPurpose purpose) { return generate(purpose); });
-        window->textsMode().setFileChooser(
+        commands = InstallDesktopCommands(*window, context);
+        commands.keys->setKeyGenerationRunner([this](QWidget*, KeyPurpose purpose) { return generate(purpose); });
+        commands.texts->setFileChooser(
             [this](QWidget*, TextFileDialogKind kind, const QString& folder, const QString& proposed) {
                 dialogs.push_back({kind, folder, proposed});
                 return chosenFile;
@@ -81,7 +84,7 @@ protected:
 
     TextPane& pane() const { return *window->controls().textsPanel->pane(); }
     TextsPanel& panel() const { return *window->controls().textsPanel; }
-    KeyInputWindow& keyInput() const { return window->keyInputWindow(); }
+    KeyInputWindow& keyInput() const { return commands.keys->keyInput(); }
     KeySet& keys() { return context.keys(); }
 
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -167,6 +170,7 @@ protected:
     ScriptedInteraction port;
     ApplicationContext context;
     std::unique_ptr<MainWindow> window;
+    DesktopCommands commands; // the window's families, its children
     MailCatcher mail;
     std::optional<std::string> generatedKey = "generated key 1";
     std::vector<KeyPurpose> generatedFor;

@@ -27,10 +27,9 @@
 #include "ui/WindowPlacement.h"
 #include "ui/main/MainListTableModel.h"
 #include "ui/main/MainWindowTexts.h"
-#include "ui/main/WindowBusy.h"
 #include "ui/main/WipeRoundsBox.h"
 #include "ui/shell/ShellTexts.h"
-#include "ui/texts/TextsMode.h"
+#include "ui/view/WindowBusy.h"
 #include "wipe/WipeRounds.h"
 
 namespace zorv {
@@ -64,7 +63,6 @@ MainWindow::MainWindow(ApplicationContext& context, QWidget* parent)
     header->resizeSection(MainListTableModel::NameColumn, 260);
     header->resizeSection(MainListTableModel::SizeColumn, 90);
 
-    m_texts = new TextsMode(*this, context, *m_controls.textsPanel, *m_controls.escape);
     SetInteractionOwner(context.port(), *this);
     ActivationReturn::install();
     connectControls();
@@ -225,6 +223,12 @@ std::uint16_t MainWindow::wipeRounds() const
     return m_context.wipeRounds();
 }
 
+std::uint16_t MainWindow::takeWipeRounds()
+{
+    m_controls.rounds->takeTypedText(); // a count typed but not yet confirmed counts
+    return wipeRounds();
+}
+
 void MainWindow::setWipeRounds(std::uint16_t rounds)
 {
     m_controls.rounds->setRounds(rounds);
@@ -259,6 +263,16 @@ bool MainWindow::compressChecked() const
 bool MainWindow::wipeAfterChecked() const
 {
     return m_controls.wipeAfter->isChecked();
+}
+
+void MainWindow::setCompressChecked(bool checked)
+{
+    m_controls.compress->setChecked(checked);
+}
+
+void MainWindow::setWipeAfterChecked(bool checked)
+{
+    m_controls.wipeAfter->setChecked(checked);
 }
 
 void MainWindow::presetSavedKeysWipe()
@@ -399,7 +413,8 @@ void MainWindow::showControls()
         control->setEnabled(state.optionsEnabled);
     updateEncryptCaption();
     showWipeRounds();
-    setCaption(*c.escape, current == ListMode::Texts ? m_texts->escapeCaption() : latin(state.escapeCaption.c_str()));
+    const std::optional<QString> familyCaption = m_commands.caption(MainCommand::Escape, current);
+    setCaption(*c.escape, familyCaption ? *familyCaption : latin(state.escapeCaption.c_str()));
 }
 
 void MainWindow::updateEncryptCaption()

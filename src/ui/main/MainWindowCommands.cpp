@@ -1,5 +1,6 @@
-// What the main window does for each command: the list's commands go to the list model,
-// the Escape and Wipe flows are run here, the rest is handed to the parts that provide it.
+// What the main window does for each command: the list's commands go to the list model, the
+// Escape flow and the switch to texts mode are run here, the rest by the family that
+// registered it.
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTreeView>
@@ -7,19 +8,8 @@
 #include "interaction/Interaction.h"
 #include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
-#include "operations/write/SavedKeysAtStartUp.h"
-#include "operations/write/Wiping.h"
-#include "ui/archive/reading/ArchiveReadingFlows.h"
-#include "ui/archive/reading/ArchiveReadingWindows.h"
-#include "ui/archive/writing/EncryptFlow.h"
-#include "ui/archive/writing/UpdateFlow.h"
-#include "ui/keys/KeyInputWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWindowTexts.h"
-#include "ui/main/WindowBusy.h"
-#include "ui/main/WipeRoundsBox.h"
-#include "ui/texts/TextsMode.h"
-#include "wipe/WipeRounds.h"
 
 namespace zorv {
 
@@ -94,36 +84,13 @@ void MainWindow::performCommand(MainCommand command)
         focusList();
         return;
     }
+    if (const CommandRegistry::Handler* provided = m_commands.find(command, mode())) {
+        (*provided)();
+        return;
+    }
     switch (command) {
     case MainCommand::OpenLine:
         openCurrentLine();
-        return;
-    case MainCommand::Encrypt:
-        encryptSelected();
-        return;
-    case MainCommand::Wipe:
-        wipeSelected();
-        return;
-    case MainCommand::Decrypt:
-        decryptMarked();
-        return;
-    case MainCommand::Update:
-        updateArchive();
-        return;
-    case MainCommand::AddFiles:
-        emit selectionWindowRequested();
-        return;
-    case MainCommand::OpenArchive:
-        openArchive();
-        return;
-    case MainCommand::ArchiveInfo:
-        showArchiveInfo();
-        return;
-    case MainCommand::DeleteArchive:
-        deleteArchive();
-        return;
-    case MainCommand::GenerateKey:
-        generateKey();
         return;
     case MainCommand::ToggleTexts:
         toggleTexts();
@@ -134,9 +101,6 @@ void MainWindow::performCommand(MainCommand command)
     case MainCommand::Note:
         showNote();
         return;
-    case MainCommand::About:
-        emit aboutWindowRequested();
-        return;
     default:
         return;
     }
@@ -144,10 +108,8 @@ void MainWindow::performCommand(MainCommand command)
 
 void MainWindow::escapePressed()
 {
-    if (mode() == ListMode::Texts) {
-        textsEscape();
-        return;
-    }
+    if (mode() == ListMode::Texts)
+        return; // the texts family's, where it is offered
     endSavedKeysWipe();
     if (!MemoryAvailable()) {
         resetToFilesMode();
@@ -204,112 +166,9 @@ void MainWindow::closeArchive()
     focusList();
 }
 
-void MainWindow::wipeSelected()
-{
-    m_controls.rounds->takeTypedText(); // a count typed but not yet confirmed counts
-    const bool savedKeys = m_context.savedKeysListed();
-    std::function<void()> afterCleanRun;
-    if (savedKeys)
-        afterCleanRun = [this] { (void)CheckSavedKeysAfterWipe(m_context.keys(), SavedKeysFilePath()); };
-
-    WipeButtonResult result;
-    {
-        // The window stays out of reach from the analysis to the summary.
-        const WindowBusy busy(*this);
-        result = WipeSelectedEntries(m_context, m_context.port(), wipeRounds(), afterCleanRun);
-    }
-
-    switch (result.outcome) {
-    case WipeButtonOutcome::MemoryTestFailed:
-    case WipeButtonOutcome::Declined:
-        break;
-    case WipeButtonOutcome::AnalysisAborted:
-        m_context.setSavedKeysListed(false);
-        m_listModel.recount();
-        m_listModel.refreshLevel();
-        showListAgain(true);
-        break;
-    default:
-        if (savedKeys && result.outcome == WipeButtonOutcome::Finished)
-            setWipeRounds(kDefaultWipeRounds);
-        m_context.setSavedKeysListed(false);
-        resetToFilesMode();
-        break;
-    }
-    focusList();
-}
-
 void MainWindow::showNote()
 {
     m_context.port().ShowInformation(mainwindow::shownString(mainwindow::kWipeNote));
-}
-
-void MainWindow::textsEscape()
-{
-    m_texts->escape();
-}
-
-// The archives and the texts share the one key input window, with what it remembers: the
-// one already made for this window, or the archive reading windows' one.
-KeyInputWindow& MainWindow::keyInputWindow()
-{
-    if (auto* made = findChild<KeyInputWindow*>(QString(), Qt::FindDirectChildrenOnly))
-        return *made;
-    return ArchiveReadingWindows::of(*this, m_context).keyInput();
-}
-
-void MainWindow::pointOpenDialogAt(const std::string& archiveName)
-{
-    ArchiveReadingWindows::of(*this, m_context).pointAtWrittenArchive(archiveName);
-}
-
-// Later work fills these; each is reached only while its button is enabled.
-KeyGenerationOutcome MainWindow::generateKeys(KeyPurpose purpose)
-{
-    if (!m_generateKeys)
-        return {};
-    return m_generateKeys(this, purpose);
-}
-
-void MainWindow::encryptSelected()
-{
-    if (mode() == ListMode::Files && isAvailable(MainCommand::Encrypt))
-        EncryptFlow(*this, m_context).run();
-}
-
-void MainWindow::decryptMarked()
-{
-    runDecrypt(*this, m_context);
-}
-
-void MainWindow::updateArchive()
-{
-    if (mode() == ListMode::Update)
-        UpdateFlow(*this, m_context).run();
-}
-
-void MainWindow::openArchive()
-{
-    runOpenArchive(*this, m_context);
-}
-
-void MainWindow::showArchiveInfo()
-{
-    runArchiveInfo(*this, m_context);
-}
-
-void MainWindow::deleteArchive()
-{
-    runDeleteArchive(*this, m_context);
-}
-
-// "Generate key" only makes and saves keys: nothing is encrypted with them, so the keys
-// accepted by Finish are wiped at once.
-void MainWindow::generateKey()
-{
-    generateKeys(KeyPurpose::KeysOnly);
-    m_context.keys().zeroAccumulator();
-    m_context.keys().zeroVector();
 }
 
 } // namespace zorv

@@ -5,26 +5,34 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QUrl>
 
 #include "interaction/Interaction.h"
 #include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
-#include "ui/main/MainWindow.h"
 #include "ui/texts/FontSizeField.h"
 #include "ui/texts/TextPane.h"
 #include "ui/texts/TextsModeTexts.h"
 #include "ui/texts/TextsPanel.h"
+#include "ui/view/CommandRegistry.h"
+#include "ui/view/MainView.h"
 
 namespace zorv {
 
-TextsMode::TextsMode(MainWindow& window, ApplicationContext& context, TextsPanel& panel, QPushButton& escapeButton)
-    : QObject(&window), m_window(window), m_context(context), m_panel(panel), m_pane(*panel.pane()),
-      m_escapeButton(escapeButton)
+TextsMode::TextsMode(MainView& view, ApplicationContext& context, KeyWindows& keys)
+    : QObject(&view.window()), m_view(view), m_context(context), m_keys(keys), m_panel(view.textsPanel()),
+      m_pane(*m_panel.pane()), m_escapeButton(view.escapeButton())
 {
     connectControls();
     watchKeys();
+}
+
+void TextsMode::registerCommands(CommandRegistry& registry)
+{
+    registry.add(MainCommand::Escape, ListMode::Texts, [this] { escape(); });
+    registry.setCaption(MainCommand::Escape, ListMode::Texts, [this] { return escapeCaption(); });
 }
 
 void TextsMode::connectControls()
@@ -110,13 +118,13 @@ void TextsMode::run(TextCommand command)
         save();
         return;
     case TextCommand::GenerateKey:
-        m_window.runCommand(MainCommand::GenerateKey);
+        m_view.runCommand(MainCommand::GenerateKey);
         return;
     case TextCommand::Files:
-        m_window.runCommand(MainCommand::ToggleTexts);
+        m_view.runCommand(MainCommand::ToggleTexts);
         return;
     case TextCommand::Escape:
-        m_window.runCommand(MainCommand::Escape);
+        m_view.runCommand(MainCommand::Escape);
         return;
     case TextCommand::SelectAll:
         m_pane.selectAll();
@@ -133,7 +141,7 @@ void TextsMode::run(TextCommand command)
 void TextsMode::escape()
 {
     if (m_pane.isEmpty()) {
-        m_window.close();
+        m_view.window().close();
         return;
     }
     const int answer = m_context.port().ShowMessageBox(textsmode::shownString(textsmode::kClearQuestion),
@@ -152,7 +160,7 @@ QString TextsMode::escapeCaption() const
 
 void TextsMode::showEscapeCaption()
 {
-    if (m_window.mode() != ListMode::Texts)
+    if (m_view.mode() != ListMode::Texts)
         return;
     const QString caption = escapeCaption();
     if (m_escapeButton.text() == caption)

@@ -13,7 +13,9 @@ class QPushButton;
 namespace zorv {
 
 class ApplicationContext;
-class MainWindow;
+class CommandRegistry;
+class KeyWindows;
+class MainView;
 class TextPane;
 class TextsPanel;
 
@@ -21,12 +23,16 @@ class TextsPanel;
 // pane's text. Encryption takes new keys from the key generation module and has them
 // entered once more in the key input window; decryption takes its keys from the key input
 // window. The cipher work itself is the text engine's; this class moves text between the
-// pane, the engine, the clipboard, the mail program and files.
+// pane, the engine, the clipboard, the mail program and files. The texts family of the main
+// window: owned by the window, as its child, and working on its texts page.
 class TextsMode : public QObject {
     Q_OBJECT
 
 public:
-    TextsMode(MainWindow& window, ApplicationContext& context, TextsPanel& panel, QPushButton& escapeButton);
+    TextsMode(MainView& view, ApplicationContext& context, KeyWindows& keys);
+
+    // Escape in texts mode and its caption.
+    void registerCommands(CommandRegistry& registry);
 
     void run(TextCommand command);
     // Escape in texts mode: a pane with text is cleared after a question; an empty pane
@@ -65,8 +71,9 @@ private:
     QString dialogFolder() const;
     void rememberFile(const QString& path, bool asSaveName);
 
-    MainWindow& m_window;
+    MainView& m_view;
     ApplicationContext& m_context;
+    KeyWindows& m_keys;
     TextsPanel& m_panel;
     TextPane& m_pane;
     QPushButton& m_escapeButton;

@@ -8,7 +8,7 @@
 #include "platform/SecureWipe.h"
 #include "ui/DisplayText.h"
 #include "ui/keys/KeyInputWindow.h"
-#include "ui/main/MainWindow.h"
+#include "ui/keys/KeyWindows.h"
 #include "ui/texts/TextPane.h"
 #include "ui/texts/TextsMode.h"
 
@@ -40,7 +40,7 @@ bool TextsMode::encrypt()
         return false;
     }
     KeySet& keySet = m_context.keys();
-    if (!m_window.generateKeys(KeyPurpose::Text).accepted) {
+    if (!m_keys.generateKeys(KeyPurpose::Text).accepted) {
         keySet.zeroAccumulator();
         keySet.zeroVector();
         focusPane();
@@ -49,7 +49,7 @@ bool TextsMode::encrypt()
 
     // The keys once more, in the key input window; the first ones are kept aside meanwhile.
     TextEncryptionKeys keys(keySet);
-    KeyInputWindow& verification = m_window.keyInputWindow();
+    KeyInputWindow& verification = m_keys.keyInput();
     verification.setVerification(true);
     const bool entered = verification.collectKeys();
     verification.setVerification(false);
@@ -75,7 +75,7 @@ bool TextsMode::decrypt()
         focusPane();
         return false;
     }
-    if (!m_window.keyInputWindow().collectKeys()) {
+    if (!m_keys.keyInput().collectKeys()) {
         focusPane();
         return false;
     }

@@ -1,5 +1,6 @@
 // Loading the pane from a text file and saving it to one.
 #include <QFileInfo>
+#include <QMainWindow>
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
@@ -7,10 +8,10 @@
 #include "platform/FileSystem.h"
 #include "platform/SecureWipe.h"
 #include "ui/DisplayText.h"
-#include "ui/main/MainWindow.h"
 #include "ui/texts/TextPane.h"
 #include "ui/texts/TextsMode.h"
 #include "ui/texts/TextsModeTexts.h"
+#include "ui/view/MainView.h"
 
 namespace zorv {
 
@@ -45,7 +46,7 @@ void TextsMode::load()
         return;
     }
     const std::optional<ChosenTextFile> chosen =
-        m_chooseFile(&m_window, TextFileDialogKind::Open, dialogFolder(), m_chosenSaveName);
+        m_chooseFile(&m_view.window(), TextFileDialogKind::Open, dialogFolder(), m_chosenSaveName);
     if (!chosen) {
         focusPane();
         return;
@@ -69,7 +70,8 @@ void TextsMode::save()
     const QString folder = dialogFolder();
     const QString proposed =
         m_chosenSaveName.isEmpty() ? fromBytes(ProposeTextFileName(pathBytes(folder), true)) : m_chosenSaveName;
-    const std::optional<ChosenTextFile> chosen = m_chooseFile(&m_window, TextFileDialogKind::Save, folder, proposed);
+    const std::optional<ChosenTextFile> chosen =
+        m_chooseFile(&m_view.window(), TextFileDialogKind::Save, folder, proposed);
     if (!chosen) {
         focusPane();
         return;

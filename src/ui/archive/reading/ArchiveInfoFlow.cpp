@@ -7,30 +7,30 @@
 #include "ui/archive/reading/ArchiveReadingFlows.h"
 #include "ui/archive/reading/ArchiveReadingWindows.h"
 #include "ui/archive/reading/ReadingFlowSupport.h"
-#include "ui/main/MainWindow.h"
+#include "ui/view/MainView.h"
 
 namespace zorv {
 
-void runArchiveInfo(MainWindow& window, ApplicationContext& context)
+void runArchiveInfo(MainView& view, ArchiveReadingWindows& windows, ApplicationContext& context)
 {
-    ArchiveReadingWindows::of(window, context).information().showModal(context.openArchive(), false);
-    focusList(window);
+    windows.information().showModal(context.openArchive(), false);
+    focusList(view);
 }
 
-void runDeleteArchive(MainWindow& window, ApplicationContext& context)
+void runDeleteArchive(MainView& view, ArchiveReadingWindows& windows, ApplicationContext& context)
 {
     Interaction& port = context.port();
     if (!memoryAvailable(port))
         return;
-    ArchiveInformationWindow& information = ArchiveReadingWindows::of(window, context).information();
+    ArchiveInformationWindow& information = windows.information();
     OpenedArchive archive(context, port);
     const ArchiveDeletionOutcome outcome =
         DeleteOpenArchive(archive.volumes(), port, context.openArchive(), archive.key(),
                           [&] { information.showModal(context.openArchive(), false, true); });
     // Whether every volume went or not, the archive is closed once deletion was tried.
     if (outcome != ArchiveDeletionOutcome::Declined)
-        closeOpenArchive(window, context);
-    focusList(window);
+        closeOpenArchive(view, context);
+    focusList(view);
 }
 
 } // namespace zorv

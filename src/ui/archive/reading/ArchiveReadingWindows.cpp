@@ -7,23 +7,20 @@
 #include "operations/ApplicationContext.h"
 #include "ui/archive/ArchiveInformationWindow.h"
 #include "ui/archive/DecryptLocationWindow.h"
-#include "ui/keys/KeyInputWindow.h"
+#include "ui/keys/KeyWindows.h"
 
 namespace zorv {
 
-ArchiveReadingWindows& ArchiveReadingWindows::of(QWidget& window, ApplicationContext& context)
-{
-    if (auto* existing = window.findChild<ArchiveReadingWindows*>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new ArchiveReadingWindows(window, context);
-}
-
-ArchiveReadingWindows::ArchiveReadingWindows(QWidget& window, ApplicationContext& context)
-    : QObject(&window), m_window(window), m_keyInput(new KeyInputWindow(context, &window)),
-      m_location(new DecryptLocationWindow(context.port(), &window)),
+ArchiveReadingWindows::ArchiveReadingWindows(QWidget& window, ApplicationContext& context, KeyWindows& keys)
+    : QObject(&window), m_window(window), m_keys(keys), m_location(new DecryptLocationWindow(context.port(), &window)),
       m_information(new ArchiveInformationWindow(context.port(), &window)),
       m_archiveFolder(QString::fromStdString(context.defaultFolder())), m_archiveName(QStringLiteral("arch1"))
 {
+}
+
+KeyInputWindow& ArchiveReadingWindows::keyInput() const
+{
+    return m_keys.keyInput();
 }
 
 std::optional<ChosenArchiveFile> ArchiveReadingWindows::chooseArchive()

@@ -15,19 +15,19 @@ class ApplicationContext;
 class ArchiveInformationWindow;
 class DecryptLocationWindow;
 class KeyInputWindow;
+class KeyWindows;
 
 // The windows that the archive reading flows of one main window open, made with the first
 // flow and kept beside that window, so that what they remember (the location choice, the
 // key window's settings, the folder the open dialog starts in) lasts from one use to the
-// next.
+// next. The key input window is the one the main window's families share.
 class ArchiveReadingWindows : public QObject {
     Q_OBJECT
 
 public:
-    // The windows of this main window, made on first use.
-    static ArchiveReadingWindows& of(QWidget& window, ApplicationContext& context);
+    ArchiveReadingWindows(QWidget& window, ApplicationContext& context, KeyWindows& keys);
 
-    KeyInputWindow& keyInput() const { return *m_keyInput; }
+    KeyInputWindow& keyInput() const;
     DecryptLocationWindow& location() const { return *m_location; }
     ArchiveInformationWindow& information() const { return *m_information; }
 
@@ -39,10 +39,8 @@ public:
     void setArchiveFileChooser(ArchiveFileChooser chooser) { m_chooseArchive = std::move(chooser); }
 
 private:
-    ArchiveReadingWindows(QWidget& window, ApplicationContext& context);
-
     QWidget& m_window;
-    KeyInputWindow* m_keyInput = nullptr;
+    KeyWindows& m_keys;
     DecryptLocationWindow* m_location = nullptr;
     ArchiveInformationWindow* m_information = nullptr;
     ArchiveFileChooser m_chooseArchive = chooseArchiveToOpen;

@@ -11,8 +11,8 @@
 #include "ui/archive/reading/ArchiveReadingFlows.h"
 #include "ui/archive/reading/ArchiveReadingWindows.h"
 #include "ui/archive/reading/ReadingFlowSupport.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowBusy.h"
+#include "ui/view/MainView.h"
+#include "ui/view/WindowBusy.h"
 
 namespace zorv {
 
@@ -31,19 +31,19 @@ std::string absoluteLocation(const std::string& typed, const std::string& defaul
 
 } // namespace
 
-void runDecrypt(MainWindow& window, ApplicationContext& context)
+void runDecrypt(MainView& view, ArchiveReadingWindows& windows, ApplicationContext& context)
 {
     Interaction& port = context.port();
     if (!memoryAvailable(port))
         return;
-    DecryptLocationWindow& location = ArchiveReadingWindows::of(window, context).location();
+    DecryptLocationWindow& location = windows.location();
     if (!location.showModal()) {
-        focusList(window);
+        focusList(view);
         return;
     }
     ExtractionOutcome outcome;
     {
-        const WindowBusy busy(window);
+        const WindowBusy busy(view.window());
         OpenedArchive archive(context, port);
         const std::string folder = location.mode() == ExtractionMode::ChosenLocation
                                        ? absoluteLocation(location.folder(), context.defaultFolder())
@@ -53,10 +53,10 @@ void runDecrypt(MainWindow& window, ApplicationContext& context)
     // A clean run that wrote the files is the end of the archive's work; after checking
     // only, or after any problem, it stays open with its marks, to be tried again.
     if (outcome.closeArchive)
-        closeOpenArchive(window, context);
+        closeOpenArchive(view, context);
     else
-        window.refreshList();
-    focusList(window);
+        view.refreshList();
+    focusList(view);
 }
 
 } // namespace zorv

@@ -10,48 +10,48 @@
 #include "ui/archive/reading/ArchiveReadingWindows.h"
 #include "ui/archive/reading/ReadingFlowSupport.h"
 #include "ui/keys/KeyInputWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowBusy.h"
+#include "ui/view/MainView.h"
+#include "ui/view/WindowBusy.h"
 
 namespace zorv {
 
 namespace {
 
-bool archiveShown(const MainWindow& window)
+bool archiveShown(const MainView& view)
 {
-    return window.mode() == ListMode::Decryption || window.mode() == ListMode::Update;
+    return view.mode() == ListMode::Decryption || view.mode() == ListMode::Update;
 }
 
 // Nothing of an earlier archive or list stays: the open archive is closed, the files list
 // emptied, no key is left behind.
-void clearForOpening(MainWindow& window, ApplicationContext& context)
+void clearForOpening(MainView& view, ApplicationContext& context)
 {
-    if (archiveShown(window)) {
-        closeOpenArchive(window, context);
+    if (archiveShown(view)) {
+        closeOpenArchive(view, context);
         return;
     }
     context.openArchive().clear();
     context.keys().zeroAccumulator();
-    window.resetToFilesMode();
+    view.resetToFilesMode();
 }
 
 // The open archive is closed and the files list emptied, each only after a Yes.
-bool makeRoom(MainWindow& window, ApplicationContext& context)
+bool makeRoom(MainView& view, ApplicationContext& context)
 {
-    const std::string openName = archiveShown(window) ? context.openArchive().name : std::string();
-    const bool filesListed = window.mode() == ListMode::Files && !context.list().empty();
+    const std::string openName = archiveShown(view) ? context.openArchive().name : std::string();
+    const bool filesListed = view.mode() == ListMode::Files && !context.list().empty();
     if (!ConfirmOpenReplaces(context.port(), openName, filesListed))
         return false;
-    clearForOpening(window, context);
+    clearForOpening(view, context);
     return true;
 }
 
 } // namespace
 
-bool openArchiveFile(MainWindow& window, ApplicationContext& context, const std::string& path, bool offerUpdate)
+bool openArchiveFile(MainView& view, ArchiveReadingWindows& windows, ApplicationContext& context,
+                     const std::string& path, bool offerUpdate)
 {
-    clearForOpening(window, context);
-    ArchiveReadingWindows& windows = ArchiveReadingWindows::of(window, context);
+    clearForOpening(view, context);
     KeyInputWindow& keyWindow = windows.keyInput();
     KeySet& keys = context.keys();
 
@@ -67,7 +67,7 @@ bool openArchiveFile(MainWindow& window, ApplicationContext& context, const std:
         const auto accumulated = keys.KeyAccumulator();
         std::copy(accumulated.begin(), accumulated.end(), key.begin());
         keys.zeroAccumulator(); // the archive keeps its own copy once it is open
-        busy.emplace(window);
+        busy.emplace(view.window());
         return keyWindow.archiveOpenMode();
     };
 
@@ -78,31 +78,30 @@ bool openArchiveFile(MainWindow& window, ApplicationContext& context, const std:
         windows.rememberArchiveFolder(path);
     if (end != ArchiveOpenEnd::Opened) {
         keys.zeroAccumulator();
-        window.resetToFilesMode();
-        focusList(window);
+        view.resetToFilesMode();
+        focusList(view);
         return false;
     }
-    window.showOpenArchive();
-    focusList(window);
+    view.showOpenArchive();
+    focusList(view);
     return true;
 }
 
-void runOpenArchive(MainWindow& window, ApplicationContext& context, bool offerUpdate)
+void runOpenArchive(MainView& view, ArchiveReadingWindows& windows, ApplicationContext& context, bool offerUpdate)
 {
     if (!memoryAvailable(context.port()))
         return;
-    if (!makeRoom(window, context)) {
-        focusList(window);
+    if (!makeRoom(view, context)) {
+        focusList(view);
         return;
     }
-    ArchiveReadingWindows& windows = ArchiveReadingWindows::of(window, context);
     const std::optional<ChosenArchiveFile> chosen = windows.chooseArchive();
     if (!chosen) {
-        window.resetToFilesMode();
-        focusList(window);
+        view.resetToFilesMode();
+        focusList(view);
         return;
     }
-    (void)openArchiveFile(window, context, ApplyOpenFilter(chosen->name, chosen->filter), offerUpdate);
+    (void)openArchiveFile(view, windows, context, ApplyOpenFilter(chosen->name, chosen->filter), offerUpdate);
 }
 
 } // namespace zorv

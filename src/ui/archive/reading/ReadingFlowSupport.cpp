@@ -1,13 +1,11 @@
 #include "ui/archive/reading/ReadingFlowSupport.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
-#include <QTreeView>
 
 #include "interaction/Interaction.h"
 #include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
-#include "ui/main/MainWindow.h"
+#include "ui/view/MainView.h"
 
 namespace zorv {
 
@@ -17,17 +15,17 @@ bool memoryAvailable(Interaction& port)
         port, QCoreApplication::translate("ReadingFlow", "Memory allocation error. Operation aborted").toStdString());
 }
 
-void closeOpenArchive(MainWindow& window, ApplicationContext& context)
+void closeOpenArchive(MainView& view, ApplicationContext& context)
 {
     context.openArchive().clear();
     context.keys().zeroAccumulator();
-    window.controls().compress->setChecked(false);
-    window.resetToFilesMode();
+    view.setCompressChecked(false);
+    view.resetToFilesMode();
 }
 
-void focusList(MainWindow& window)
+void focusList(MainView& view)
 {
-    window.focusList();
+    view.focusList();
 }
 
 } // namespace zorv

@@ -1,8 +1,7 @@
 #include "ui/archive/writing/ArchiveWriteFlow.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
-#include <QTreeView>
+#include <QMainWindow>
 
 #include "interaction/Interaction.h"
 #include "operations/ApplicationContext.h"
@@ -11,9 +10,8 @@
 #include "platform/SecureWipe.h"
 #include "ui/archive/ArchiveInformationWindow.h"
 #include "ui/archive/SaveArchiveWindow.h"
-#include "ui/keys/KeyInputWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WipeRoundsBox.h"
+#include "ui/archive/writing/ArchiveWritingCommands.h"
+#include "ui/view/MainView.h"
 
 namespace zorv {
 
@@ -23,15 +21,6 @@ constexpr const char* kNoStub =
     QT_TRANSLATE_NOOP("ArchiveWriteFlow", "Self-decrypting archive cannot be created because the "
                                           "decrypting program was not found. Create a standard archive instead");
 
-// The windows are made once, as children of the main window, and kept: the volume size,
-// the self-decrypting box and the dialogs' folders stay as the person left them.
-template <typename Window> Window& keptWindow(MainWindow& main, ApplicationContext& context)
-{
-    if (auto* window = main.findChild<Window*>(QString(), Qt::FindDirectChildrenOnly))
-        return *window;
-    return *new Window(context, &main);
-}
-
 bool writingBegan(const ArchiveWriteResult& result)
 {
     return result.stop == ArchiveWriteStop::Written && result.outcome.end != ArchiveWriteEnd::Declined &&
@@ -40,8 +29,9 @@ bool writingBegan(const ArchiveWriteResult& result)
 
 } // namespace
 
-ArchiveWriteFlow::ArchiveWriteFlow(MainWindow& main, ApplicationContext& context)
-    : m_main(main), m_context(context), m_stub(LocateStub({}, context.stub()))
+ArchiveWriteFlow::ArchiveWriteFlow(ArchiveWritingCommands& family)
+    : m_family(family), m_view(family.view()), m_context(family.context()), m_keys(family.keys()),
+      m_stub(LocateStub({}, m_context.stub()))
 {
 }
 
@@ -49,11 +39,10 @@ ArchiveWriteFlow::~ArchiveWriteFlow() = default;
 
 ArchiveWriteRequest ArchiveWriteFlow::requestFromOptions()
 {
-    m_main.controls().rounds->takeTypedText(); // a count typed but not yet confirmed counts
     ArchiveWriteRequest request;
-    request.compress = m_main.compressChecked();
-    request.wipe = m_main.wipeAfterChecked();
-    request.wipeRounds = m_main.wipeRounds();
+    request.wipeRounds = m_view.takeWipeRounds();
+    request.compress = m_view.compressChecked();
+    request.wipe = m_view.wipeAfterChecked();
     return request;
 }
 
@@ -65,13 +54,13 @@ ArchiveWriteWindows ArchiveWriteFlow::writingWindows(SaveWindowSetUp setUp)
     };
     windows.showInformation = [this](const ArchiveInformation& information) { showInformation(information); };
     // The list shows the walked folder sizes while the writing keeps the main window locked.
-    windows.foldersWalked = [this] { m_main.refreshList(); };
+    windows.foldersWalked = [this] { m_view.refreshList(); };
     return windows;
 }
 
 bool ArchiveWriteFlow::chooseArchive(const SaveWindowSetUp& setUp, ArchiveWriteRequest& request)
 {
-    SaveArchiveWindow& window = saveWindow();
+    SaveArchiveWindow& window = m_family.saveWindow();
     setUp(window);
     const bool accepted = window.showModal();
     if (accepted) {
@@ -83,13 +72,13 @@ bool ArchiveWriteFlow::chooseArchive(const SaveWindowSetUp& setUp, ArchiveWriteR
     window.setComment({}); // the comment travels on in the request only
     if (!accepted)
         return false;
-    m_main.pointOpenDialogAt(request.archiveName);
+    m_family.announceArchiveChosen(request.archiveName);
     if (request.selfDecrypting && !checkStub()) {
         WipeString(request.comment);
         return false;
     }
     // From the folder walk to the last message nothing else may start in the main window.
-    m_busy.emplace(m_main);
+    m_busy.emplace(m_view.window());
     return true;
 }
 
@@ -116,36 +105,23 @@ bool ArchiveWriteFlow::checkStub()
 // the information window is its dialog like every other.
 void ArchiveWriteFlow::showInformation(const ArchiveInformation& information)
 {
-    ArchiveInformationWindow window(m_context.port(), &m_main);
+    ArchiveInformationWindow window(m_context.port(), &m_view.window());
     window.showModal(information);
 }
 
 void ArchiveWriteFlow::finish(const ArchiveWriteResult& result)
 {
     m_busy.reset();
-    const MainWindowControls& controls = m_main.controls();
-    controls.wipeAfter->setChecked(false);
+    m_view.setWipeAfterChecked(false);
     if (writingBegan(result)) {
         m_context.keys().zeroAccumulator();
         m_context.keys().zeroVector();
-        controls.compress->setChecked(false);
-        m_main.resetToFilesMode();
+        m_view.setCompressChecked(false);
+        m_view.resetToFilesMode();
     } else {
-        m_main.refreshList();
+        m_view.refreshList();
     }
-    m_main.focusList();
-}
-
-// The one key input window of the main window, shared with opening and the texts, so the
-// folder its "Load key" starts in is the same everywhere.
-KeyInputWindow& ArchiveWriteFlow::keyInputWindow()
-{
-    return m_main.keyInputWindow();
-}
-
-SaveArchiveWindow& ArchiveWriteFlow::saveWindow()
-{
-    return keptWindow<SaveArchiveWindow>(m_main, m_context);
+    m_view.focusList();
 }
 
 } // namespace zorv

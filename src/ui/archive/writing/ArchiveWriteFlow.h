@@ -6,13 +6,14 @@
 
 #include "archive/StubSource.h"
 #include "operations/write/ArchiveWriting.h"
-#include "ui/main/WindowBusy.h"
+#include "ui/view/WindowBusy.h"
 
 namespace zorv {
 
 class ApplicationContext;
-class KeyInputWindow;
-class MainWindow;
+class ArchiveWritingCommands;
+class KeyWindows;
+class MainView;
 class SaveArchiveWindow;
 
 // What the main window's Encrypt and Update share: the options under the list, the
@@ -28,7 +29,7 @@ protected:
     // Sets up the save-archive window for this operation just before it is shown.
     using SaveWindowSetUp = std::function<void(SaveArchiveWindow& window)>;
 
-    ArchiveWriteFlow(MainWindow& main, ApplicationContext& context);
+    explicit ArchiveWriteFlow(ArchiveWritingCommands& family);
     ~ArchiveWriteFlow();
 
     // Compress, Wipe and the wipe rounds, as the main window shows them now.
@@ -42,14 +43,13 @@ protected:
     // files mode with an empty list once the writing began, otherwise as it was.
     void finish(const ArchiveWriteResult& result);
 
-    // The key input window of the main window, made on first use and kept.
-    KeyInputWindow& keyInputWindow();
-
-    MainWindow& m_main;
+    ArchiveWritingCommands& m_family;
+    MainView& m_view;
     ApplicationContext& m_context;
+    // The key windows the main window's families share.
+    KeyWindows& m_keys;
 
 private:
-    SaveArchiveWindow& saveWindow();
     bool chooseArchive(const SaveWindowSetUp& setUp, ArchiveWriteRequest& request);
     bool checkStub();
     void showInformation(const ArchiveInformation& information);

@@ -7,7 +7,7 @@
 #include "operations/ApplicationContext.h"
 #include "platform/SecureWipe.h"
 #include "ui/archive/writing/KeyVerification.h"
-#include "ui/main/MainWindow.h"
+#include "ui/keys/KeyWindows.h"
 
 namespace zorv {
 
@@ -32,7 +32,7 @@ void EncryptFlow::run()
 
 bool EncryptFlow::settleKeys(std::span<std::uint8_t, 64> key)
 {
-    const KeyGenerationOutcome generated = m_main.generateKeys(KeyPurpose::Files);
+    const KeyGenerationOutcome generated = m_keys.generateKeys(KeyPurpose::Files);
     if (!generated.accepted)
         return false;
     KeySet& keys = m_context.keys();
@@ -43,7 +43,7 @@ bool EncryptFlow::settleKeys(std::span<std::uint8_t, 64> key)
         m_keyStatus = SaveArchiveWindow::KeyStatus::Hidden;
         return true;
     }
-    switch (VerifyKeys(keyInputWindow(), keys, m_context.port(), key)) {
+    switch (VerifyKeys(m_keys.keyInput(), keys, m_context.port(), key)) {
     case KeyVerification::Verified:
         m_keyStatus = SaveArchiveWindow::KeyStatus::Verified;
         return true;

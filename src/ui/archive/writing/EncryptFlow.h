@@ -14,7 +14,7 @@ namespace zorv {
 // archive information window and the wipe of the encrypted files when "Wipe" is checked.
 class EncryptFlow : public ArchiveWriteFlow {
 public:
-    EncryptFlow(MainWindow& main, ApplicationContext& context) : ArchiveWriteFlow(main, context) {}
+    explicit EncryptFlow(ArchiveWritingCommands& family) : ArchiveWriteFlow(family) {}
 
     void run();
 

@@ -12,7 +12,7 @@ namespace zorv {
 // Afterwards the main window is back in files mode, unless the update was declined.
 class UpdateFlow : public ArchiveWriteFlow {
 public:
-    UpdateFlow(MainWindow& main, ApplicationContext& context) : ArchiveWriteFlow(main, context) {}
+    explicit UpdateFlow(ArchiveWritingCommands& family) : ArchiveWriteFlow(family) {}
 
     void run();
 };

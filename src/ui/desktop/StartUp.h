@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/desktop/DesktopCommands.h"
+
 class QApplication;
 
 namespace zorv {
@@ -41,10 +43,13 @@ public:
     SelectionWindow& selectionWindow() const { return *m_selectionWindow; }
     AboutWindow& aboutWindow() const { return *m_aboutWindow; }
     KeyGenerationWindow& keyGenerationWindow() const { return *m_keyGenerationWindow; }
+    // The main window's families of commands.
+    const DesktopCommands& commands() const { return m_commands; }
 
 private:
     void setTitle();
     void createWindows();
+    void registerCommands();
     void connectWindows();
     bool reserveWorkingMemory();
     // Checking the integrity of the executable and locating the decrypting stub inside it.
@@ -58,6 +63,7 @@ private:
     StartUpFiles m_files;
     bool m_sealExpected = false;
     std::unique_ptr<MainWindow> m_mainWindow;
+    DesktopCommands m_commands;
     // Children of the main window.
     SelectionWindow* m_selectionWindow = nullptr;
     AboutWindow* m_aboutWindow = nullptr;

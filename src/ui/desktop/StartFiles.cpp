@@ -1,4 +1,4 @@
-#include "ui/shell/StartFiles.h"
+#include "ui/desktop/StartFiles.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include "list/SelectionAdd.h"
 #include "operations/ApplicationContext.h"
 #include "platform/DriveInfo.h"
-#include "ui/archive/reading/ArchiveReadingFlows.h"
-#include "ui/main/MainWindow.h"
+#include "ui/archive/reading/ArchiveReadingCommands.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/view/MainView.h"
 
 namespace zorv {
 
@@ -68,13 +68,14 @@ void AddPaths(const std::vector<std::string>& paths, ApplicationContext& context
 
 } // namespace
 
-void ApplyStartArguments(const StartArguments& arguments, MainWindow& window, ApplicationContext& context)
+void ApplyStartArguments(const StartArguments& arguments, MainView& view, ArchiveReadingCommands& reading,
+                         ApplicationContext& context)
 {
     if (!arguments.archive.empty()) {
-        openArchiveFile(window, context, AbsolutePath(arguments.archive));
+        reading.openArchiveFile(AbsolutePath(arguments.archive));
     } else if (!arguments.paths.empty()) {
         AddPaths(arguments.paths, context);
-        window.refreshList();
+        view.refreshList();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/shell/StartUp.h"
+#include "ui/desktop/StartUp.h"
 
 #include <memory>
 
@@ -11,8 +11,8 @@
 #include "operations/StartFolder.h"
 #include "operations/write/SavedKeysAtStartUp.h"
 #include "platform/Paths.h"
-#include "ui/archive/reading/ArchiveReadingWindows.h"
 #include "ui/keys/KeyInputWindow.h"
+#include "ui/keys/KeyWindows.h"
 #include "ui/keys/generation/KeyGenerationWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/selection/SelectionWindow.h"
@@ -64,10 +64,23 @@ void StartUp::createWindows()
     m_aboutWindow = new AboutWindow(m_context, m_mainWindow.get());
     m_aboutWindow->setStartFolderFile(m_files.startFolder);
     m_keyGenerationWindow = new KeyGenerationWindow(m_context, m_mainWindow.get());
-    m_mainWindow->setKeyGenerationRunner(
-        [window = m_keyGenerationWindow](QWidget*, KeyPurpose purpose) { return window->run(purpose); });
+    registerCommands();
     connectWindows();
     QApplication::processEvents();
+}
+
+// The families of commands, the key generation module as the flows that need new keys open
+// it, and the selection and about windows behind their commands.
+void StartUp::registerCommands()
+{
+    m_commands = InstallDesktopCommands(*m_mainWindow, m_context);
+    m_commands.keys->setKeyGenerationRunner(
+        [window = m_keyGenerationWindow](QWidget*, KeyPurpose purpose) { return window->run(purpose); });
+    CommandRegistry& registry = m_mainWindow->commands();
+    SelectionWindow* selection = m_selectionWindow;
+    AboutWindow* about = m_aboutWindow;
+    registry.add(MainCommand::AddFiles, [selection] { selection->showModal(); });
+    registry.add(MainCommand::About, [about] { about->showModal(); });
 }
 
 void StartUp::connectWindows()
@@ -75,17 +88,14 @@ void StartUp::connectWindows()
     MainWindow* main = m_mainWindow.get();
     SelectionWindow* selection = m_selectionWindow;
     AboutWindow* about = m_aboutWindow;
-    QObject::connect(main, &MainWindow::selectionWindowRequested, selection, [selection] { selection->showModal(); });
     QObject::connect(selection, &SelectionWindow::listChanged, main, &MainWindow::refreshList);
-    QObject::connect(main, &MainWindow::aboutWindowRequested, about, [about] { about->showModal(); });
     QObject::connect(about, &AboutWindow::defaultFolderChanged, selection,
                      [this, selection] { selection->setLocation(m_context.defaultFolder()); });
     // The key input window's "Load key" starts at the key file saved or loaded last.
-    QObject::connect(
-        m_keyGenerationWindow, &KeyGenerationWindow::keyFilePointed, main,
-        [this](const QString& folder, const QString& name) {
-            ArchiveReadingWindows::of(*m_mainWindow, m_context).keyInput().setLoadDialogStart(folder, name);
-        });
+    QObject::connect(m_keyGenerationWindow, &KeyGenerationWindow::keyFilePointed, main,
+                     [keys = m_commands.keys](const QString& folder, const QString& name) {
+                         keys->keyInput().setLoadDialogStart(folder, name);
+                     });
 }
 
 bool StartUp::reserveWorkingMemory()

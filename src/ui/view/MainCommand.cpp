@@ -1,4 +1,4 @@
-#include "ui/main/MainCommand.h"
+#include "ui/view/MainCommand.h"
 
 #include <array>
 
