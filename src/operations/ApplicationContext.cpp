@@ -4,7 +4,7 @@
 
 namespace zorv {
 
-ApplicationContext::ApplicationContext(Interaction& port) : m_port(port), m_keys(m_cipher)
+ApplicationContext::ApplicationContext(Interaction& port) : m_port(port), m_workspace(m_cipher)
 {
     m_list.ChainInit();
 }
@@ -16,10 +16,9 @@ ApplicationContext::~ApplicationContext()
 
 void ApplicationContext::wipeAll()
 {
-    m_keys.wipeAll();
+    m_workspace.wipe();
     m_cipher.ZorvWipe();
     m_list.ChainClear();
-    m_openArchive.clear();
     WipeString(m_defaultArchiveName);
     m_buffers.releaseB();
     m_buffers.wipe();

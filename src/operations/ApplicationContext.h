@@ -10,15 +10,16 @@
 #include "cipher/ZorvCipher.h"
 #include "keys/KeySet.h"
 #include "list/EntryList.h"
+#include "operations/Workspace.h"
 
 namespace zorv {
 
 class Interaction;
 
 // The state one running program shares between its windows or commands: the single
-// cipher context, the key set, the entry list, what is known about the open archive,
-// the default folder, the work buffers and the port through which everything talks to
-// the person. Each program's main creates exactly one and hands it down; everything
+// cipher context, the workspace (the key set and what is known about the open archive),
+// the entry list, the default folder, the work buffers and the port through which
+// everything talks to the person. Each program's main creates exactly one and hands it down; everything
 // secret in it is wiped when it goes away, whichever way the program ends.
 class ApplicationContext {
 public:
@@ -29,9 +30,10 @@ public:
 
     Interaction& port() { return m_port; }
     ZorvCipher& cipher() { return m_cipher; }
-    KeySet& keys() { return m_keys; }
+    Workspace& workspace() { return m_workspace; }
+    KeySet& keys() { return m_workspace.keys(); }
     EntryList& list() { return m_list; }
-    OpenArchiveState& openArchive() { return m_openArchive; }
+    OpenArchiveState& openArchive() { return m_workspace.archive(); }
     WorkBuffers& buffers() { return m_buffers; }
 
     // The folder every dialog starts in (ends without '/' unless it is "/").
@@ -58,16 +60,15 @@ public:
     const std::string& carriedArchive() const { return m_carriedArchive; }
     void setCarriedArchive(std::string path) { m_carriedArchive = std::move(path); }
 
-    // The wipes of shutdown: key stores, cipher context, list, open archive, default archive
-    // name and work buffers. Safe to call more than once; the destructor calls it too.
+    // The wipes of shutdown: the workspace's keys and open archive, cipher context, list,
+    // default archive name and work buffers. Safe to call more than once; the destructor calls it too.
     void wipeAll();
 
 private:
     Interaction& m_port;
     ZorvCipher m_cipher;
-    KeySet m_keys;
+    Workspace m_workspace; // after the cipher, which its key set uses until it is wiped
     EntryList m_list;
-    OpenArchiveState m_openArchive;
     WorkBuffers m_buffers;
     std::string m_defaultFolder;
     std::string m_defaultArchiveName;
