@@ -21,6 +21,7 @@
 #include "keys/files/KeyFileLoad.h"
 #include "keys/files/KeyFileNames.h"
 #include "operations/ApplicationContext.h"
+#include "operations/Workspace.h"
 #include "platform/SecureWipe.h"
 #include "ui/DisplayText.h"
 #include "ui/WindowPlacement.h"
@@ -62,7 +63,7 @@ Qt::KeyboardModifiers commandModifiers(const QKeyEvent* event)
 } // namespace
 
 KeyInputWindow::KeyInputWindow(ApplicationContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_keys(context.keys()), m_chooseKeyFile(chooseKeyFileToOpen),
+    : QDialog(parent), m_context(context), m_workspace(context.workspace()), m_chooseKeyFile(chooseKeyFileToOpen),
       m_loadFolder(QString::fromStdString(context.defaultFolder()))
 {
     setModal(true);
@@ -235,7 +236,7 @@ void KeyInputWindow::startEntry()
     m_finishButton->setVisible(!archive);
     m_openForUpdateButton->setVisible(archive && std::exchange(m_updateOffered, true));
     m_openForDecryptionButton->setVisible(archive);
-    m_keys.beginKeyEntry();
+    m_workspace.beginKeyEntry();
     emptyKeyField();
     showKeyNumber();
     m_keyField->setFocus(Qt::OtherFocusReason);
@@ -274,7 +275,7 @@ void KeyInputWindow::showStatus(const std::string& text)
 
 void KeyInputWindow::showKeyNumber()
 {
-    showStatus(keytext::keyNumberStatus(m_keys.KeyNumber()));
+    showStatus(keytext::keyNumberStatus(m_workspace.keys().KeyNumber()));
 }
 
 void KeyInputWindow::emptyKeyField()
@@ -289,8 +290,7 @@ void KeyInputWindow::takeTypedKey()
     if (focusWidget() != m_keyField)
         return;
     QByteArray typed = m_keyField->text().toUtf8();
-    m_keys.setKeyText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
-    SecureZero(typed.data(), static_cast<std::size_t>(typed.size()));
+    m_workspace.takeTypedKey(std::span<char>(typed.data(), static_cast<std::size_t>(typed.size())));
     showKeyNumber();
 }
 
@@ -299,7 +299,7 @@ void KeyInputWindow::showKeyToggled(bool shown)
     m_keyField->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     // Hiding the key empties the field; the key set keeps the key until the field is edited.
     if (shown)
-        m_keyField->setText(fromBytes(m_keys.KeyText()));
+        m_keyField->setText(fromBytes(m_workspace.typedKey()));
     else
         emptyKeyField();
 }
@@ -316,7 +316,7 @@ void KeyInputWindow::loadKey()
     if (chosen->textFilter)
         name = withTextExtension(name);
 
-    const std::uint32_t number = m_keys.KeyNumber();
+    const std::uint32_t number = m_workspace.keys().KeyNumber();
     SecureBytes buffer(kKeyTextMaximum);
     const std::span<char, kKeyTextMaximum> keyText(reinterpret_cast<char*>(buffer.data()), kKeyTextMaximum);
     KeyLoadResult loaded =
@@ -327,21 +327,21 @@ void KeyInputWindow::loadKey()
     WipeString(loaded.loadedFrom);
     emptyKeyField();
     if (!loaded.loaded) {
-        m_keys.wipeKeyText();
+        m_workspace.clearTypedKey();
         showStatus(keyLoadStatusText(KeyLoadStep::Failed, number, 0));
         return;
     }
-    m_keys.setKeyText(std::string_view(keyText.data(), loaded.keyTextLength));
+    m_workspace.setTypedKey(std::string_view(keyText.data(), loaded.keyTextLength));
     showStatus(keyLoadStatusText(KeyLoadStep::Loaded, number, 0));
     if (m_showKey->isChecked())
-        m_keyField->setText(fromBytes(m_keys.KeyText()));
+        m_keyField->setText(fromBytes(m_workspace.typedKey()));
     acceptingButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void KeyInputWindow::clearKey()
 {
     emptyKeyField();
-    m_keys.wipeKeyText();
+    m_workspace.clearTypedKey();
     showKeyNumber();
     m_keyField->setFocus(Qt::OtherFocusReason);
 }
@@ -350,7 +350,7 @@ void KeyInputWindow::nextKey()
 {
     if (!memoryTest())
         return;
-    m_keys.nextInputKey();
+    m_workspace.keys().nextInputKey();
     emptyKeyField();
     showKeyNumber();
     m_keyField->setFocus(Qt::OtherFocusReason);
@@ -360,7 +360,7 @@ void KeyInputWindow::zoomKey()
 {
     if (!memoryTest())
         return;
-    m_showZoom(this, m_keys.KeyText(), m_zoomHorizontal->isChecked());
+    m_showZoom(this, m_workspace.typedKey(), m_zoomHorizontal->isChecked());
 }
 
 void KeyInputWindow::finish()
@@ -384,7 +384,7 @@ void KeyInputWindow::accept(std::optional<ArchiveOpenMode> mode)
         return;
     if (mode.has_value())
         m_openMode = *mode;
-    m_keys.acceptInputKeys();
+    m_workspace.keys().acceptInputKeys();
     QDialog::accept();
 }
 
@@ -393,7 +393,7 @@ void KeyInputWindow::done(int result)
     // However the window closes, nothing of the key stays in the field, the key set's
     // scratch space or the cipher; the accumulator survives only an accepted entry.
     emptyKeyField();
-    m_keys.endKeyEntry(KeyWindow::InputWindow);
+    m_workspace.endKeyEntry(KeyWindow::InputWindow);
     QDialog::done(result);
 }
 

@@ -17,13 +17,14 @@ class QRadioButton;
 namespace zorv {
 
 class ApplicationContext;
-class KeySet;
+class Workspace;
 
 // The key input window: the keys that decrypt something (an archive being opened, a text
 // message) or that verify the keys of an encryption are typed or loaded here, one after
 // another, and folded into the key set's accumulator. The window keeps no key of its own:
-// the field only mirrors the key set's key text, and every way of closing clears the key
-// text, the work buffer and the cipher's permutation (and the accumulator unless accepted).
+// the field only mirrors the workspace's typed key, and every way of closing has the
+// workspace clear the key text, the work buffer and the cipher's permutation (and the
+// accumulator unless accepted).
 class KeyInputWindow : public QDialog {
     Q_OBJECT
 
@@ -103,7 +104,7 @@ private:
     bool memoryTest();
 
     ApplicationContext& m_context;
-    KeySet& m_keys;
+    Workspace& m_workspace;
     KeyFileOpenChooser m_chooseKeyFile;
     ZoomShower m_showZoom;
     QString m_loadFolder;

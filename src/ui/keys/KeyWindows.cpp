@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "operations/ApplicationContext.h"
+#include "operations/Workspace.h"
 #include "ui/keys/KeyInputWindow.h"
 #include "ui/view/CommandRegistry.h"
 
@@ -36,9 +37,8 @@ KeyGenerationOutcome KeyWindows::generateKeys(KeyPurpose purpose)
 // accepted by Finish are wiped at once.
 void KeyWindows::generateKeysOnly()
 {
+    const Workspace::FlowKeys flowKeys = m_context.workspace().flowKeys();
     generateKeys(KeyPurpose::KeysOnly);
-    m_context.keys().zeroAccumulator();
-    m_context.keys().zeroVector();
 }
 
 } // namespace zorv

@@ -8,6 +8,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
+#include "operations/Workspace.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/MainWindowTexts.h"
 
@@ -159,8 +160,7 @@ bool MainWindow::escapeInFilesMode()
 
 void MainWindow::closeArchive()
 {
-    m_context.openArchive().clear();
-    m_context.keys().zeroAccumulator();
+    m_context.workspace().close();
     m_controls.compress->setChecked(false);
     resetToFilesMode();
     focusList();

@@ -39,16 +39,14 @@ bool TextsMode::encrypt()
         focusPane();
         return false;
     }
-    KeySet& keySet = m_context.keys();
     if (!m_keys.generateKeys(KeyPurpose::Text).accepted) {
-        keySet.zeroAccumulator();
-        keySet.zeroVector();
+        m_context.workspace().endFlow();
         focusPane();
         return false;
     }
 
     // The keys once more, in the key input window; the first ones are kept aside meanwhile.
-    TextEncryptionKeys keys(keySet);
+    TextEncryptionKeys keys(m_context.keys());
     KeyInputWindow& verification = m_keys.keyInput();
     verification.setVerification(true);
     const bool entered = verification.collectKeys();

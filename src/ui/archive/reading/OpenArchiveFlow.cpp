@@ -1,11 +1,10 @@
 // " Open [C Ins]": from the questions that make room for the archive to the main window
 // showing its entries.
-#include <algorithm>
 #include <optional>
-#include <span>
 
 #include "operations/ApplicationContext.h"
 #include "operations/OpenedArchive.h"
+#include "operations/Workspace.h"
 #include "ui/archive/reading/ArchiveReadingFlows.h"
 #include "ui/archive/reading/ArchiveReadingWindows.h"
 #include "ui/archive/reading/ReadingFlowSupport.h"
@@ -30,8 +29,7 @@ void clearForOpening(MainView& view, ApplicationContext& context)
         closeOpenArchive(view, context);
         return;
     }
-    context.openArchive().clear();
-    context.keys().zeroAccumulator();
+    context.workspace().close();
     view.resetToFilesMode();
 }
 
@@ -53,31 +51,25 @@ bool openArchiveFile(MainView& view, ArchiveReadingWindows& windows, Application
 {
     clearForOpening(view, context);
     KeyInputWindow& keyWindow = windows.keyInput();
-    KeySet& keys = context.keys();
 
     // The main window is out of reach while the archive is read, but not while the key
     // window (its child) asks for the keys.
     std::optional<WindowBusy> busy;
-    const ArchiveKeyAndModeSource askForKeys =
-        [&](std::span<std::uint8_t, kArchiveKeySize> key) -> std::optional<ArchiveOpenMode> {
+    const ArchiveKeyCollector askForKeys = [&]() -> std::optional<ArchiveOpenMode> {
         busy.reset();
         keyWindow.setArchiveMark(offerUpdate);
         if (!keyWindow.collectKeys())
             return std::nullopt;
-        const auto accumulated = keys.KeyAccumulator();
-        std::copy(accumulated.begin(), accumulated.end(), key.begin());
-        keys.zeroAccumulator(); // the archive keeps its own copy once it is open
         busy.emplace(view.window());
         return keyWindow.archiveOpenMode();
     };
 
-    OpenedArchive archive(context, context.port());
-    const ArchiveOpenEnd end = archive.open(path, askForKeys);
+    OpenedArchive reading(context, context.port());
+    const ArchiveOpenEnd end = context.workspace().open(reading, path, askForKeys);
     busy.reset();
     if (end != ArchiveOpenEnd::Declined)
         windows.rememberArchiveFolder(path);
     if (end != ArchiveOpenEnd::Opened) {
-        keys.zeroAccumulator();
         view.resetToFilesMode();
         focusList(view);
         return false;

@@ -5,6 +5,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
+#include "operations/Workspace.h"
 #include "ui/view/MainView.h"
 
 namespace zorv {
@@ -17,8 +18,7 @@ bool memoryAvailable(Interaction& port)
 
 void closeOpenArchive(MainView& view, ApplicationContext& context)
 {
-    context.openArchive().clear();
-    context.keys().zeroAccumulator();
+    context.workspace().close();
     view.setCompressChecked(false);
     view.resetToFilesMode();
 }

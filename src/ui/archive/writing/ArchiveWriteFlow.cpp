@@ -7,6 +7,7 @@
 #include "operations/ApplicationContext.h"
 #include "operations/StubLocation.h"
 #include "operations/StubSeal.h"
+#include "operations/Workspace.h"
 #include "platform/SecureWipe.h"
 #include "ui/archive/ArchiveInformationWindow.h"
 #include "ui/archive/SaveArchiveWindow.h"
@@ -114,8 +115,7 @@ void ArchiveWriteFlow::finish(const ArchiveWriteResult& result)
     m_busy.reset();
     m_view.setWipeAfterChecked(false);
     if (writingBegan(result)) {
-        m_context.keys().zeroAccumulator();
-        m_context.keys().zeroVector();
+        m_context.workspace().endFlow();
         m_view.setCompressChecked(false);
         m_view.resetToFilesMode();
     } else {

@@ -1,10 +1,7 @@
 #include "ui/archive/writing/EncryptFlow.h"
 
-#include <algorithm>
-
-#include "keys/KeySet.h"
-#include "keys/SecureBuffer.h"
 #include "operations/ApplicationContext.h"
+#include "operations/Workspace.h"
 #include "platform/SecureWipe.h"
 #include "ui/archive/writing/KeyVerification.h"
 #include "ui/keys/KeyWindows.h"
@@ -22,11 +19,13 @@ void EncryptFlow::run()
         window.setKeyStatus(m_keyStatus);
         window.setComment({});
     });
-    const ArchiveWriteResult result = CreateArchive(m_context, m_context.port(), request, stub(), keys, windows);
+    ArchiveWriteResult result;
+    {
+        // The key module's keys serve this archive only.
+        const Workspace::FlowKeys flowKeys = m_context.workspace().flowKeys();
+        result = CreateArchive(m_context, m_context.port(), request, stub(), keys, windows);
+    }
     WipeString(request.comment);
-    // The key module's keys served this archive only.
-    m_context.keys().zeroAccumulator();
-    m_context.keys().zeroVector();
     finish(result);
 }
 
@@ -35,15 +34,14 @@ bool EncryptFlow::settleKeys(std::span<std::uint8_t, 64> key)
     const KeyGenerationOutcome generated = m_keys.generateKeys(KeyPurpose::Files);
     if (!generated.accepted)
         return false;
-    KeySet& keys = m_context.keys();
-    std::ranges::copy(keys.KeyAccumulator(), key.begin());
-    keys.zeroAccumulator();
+    Workspace& workspace = m_context.workspace();
+    workspace.takeAcceptedKeys(key);
     // The constant key was chosen knowingly: there is nothing to type again.
     if (generated.purpose == KeyPurpose::FilesWithoutKey) {
         m_keyStatus = SaveArchiveWindow::KeyStatus::Hidden;
         return true;
     }
-    switch (VerifyKeys(m_keys.keyInput(), keys, m_context.port(), key)) {
+    switch (VerifyKeys(m_keys.keyInput(), workspace, m_context.port(), key)) {
     case KeyVerification::Verified:
         m_keyStatus = SaveArchiveWindow::KeyStatus::Verified;
         return true;
@@ -53,7 +51,7 @@ bool EncryptFlow::settleKeys(std::span<std::uint8_t, 64> key)
     case KeyVerification::Different:
         break;
     }
-    SecureZero(key.data(), key.size());
+    // No keys: the writing wipes its working key on its way out.
     return false;
 }
 

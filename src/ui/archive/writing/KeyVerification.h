@@ -7,7 +7,7 @@ namespace zorv {
 
 class Interaction;
 class KeyInputWindow;
-class KeySet;
+class Workspace;
 
 enum class KeyVerification {
     Verified, // the keys typed again give the same key
@@ -16,9 +16,9 @@ enum class KeyVerification {
 };
 
 // Asks for the keys of an encryption a second time, in the key input window under its
-// verification title and label, and compares what they fold into with key. The key set's
-// accumulator is zero afterwards however it ends: key stays the one copy of the key.
-KeyVerification VerifyKeys(KeyInputWindow& window, KeySet& keys, Interaction& port,
+// verification title and label, and compares what they fold into with key. No accepted
+// key is left in the workspace however it ends: key stays the one copy of the key.
+KeyVerification VerifyKeys(KeyInputWindow& window, Workspace& workspace, Interaction& port,
                            std::span<const std::uint8_t, 64> key);
 
 } // namespace zorv
