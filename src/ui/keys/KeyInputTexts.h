@@ -36,6 +36,24 @@ inline constexpr const char* kOpenForUpdateCaption = QT_TRANSLATE_NOOP("KeyInput
 inline constexpr const char* kOpenForDecryptionCaption =
     QT_TRANSLATE_NOOP("KeyInputWindow", "Open for decryption [Ent]");
 
+// Accessible names and the hints shown when the pointer rests on a control.
+inline constexpr const char* kStatusLineDescription =
+    QT_TRANSLATE_NOOP("KeyInputWindow", "Key number and loading state");
+inline constexpr const char* kKeyFieldName = QT_TRANSLATE_NOOP("KeyInputWindow", "Key");
+inline constexpr const char* kKeyFieldHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Type the key here");
+inline constexpr const char* kLoadHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Load the key from a key file (Insert)");
+inline constexpr const char* kClearHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Clear the key field (Shift+Esc)");
+inline constexpr const char* kZoomHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Show the key enlarged (Ctrl+Space)");
+inline constexpr const char* kZoomOrientationHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Orientation of the zoom");
+inline constexpr const char* kShowKeyHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Show the key in plain characters");
+inline constexpr const char* kCancelHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Close (Esc)");
+inline constexpr const char* kNextKeyHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Input the next key (Ctrl+Enter)");
+inline constexpr const char* kFinishHint = QT_TRANSLATE_NOOP("KeyInputWindow", "Accept the keys (Enter)");
+inline constexpr const char* kOpenForUpdateHint =
+    QT_TRANSLATE_NOOP("KeyInputWindow", "Open the archive for update (Shift+Enter)");
+inline constexpr const char* kOpenForDecryptionHint =
+    QT_TRANSLATE_NOOP("KeyInputWindow", "Open the archive for decryption (Enter)");
+
 inline constexpr const char* kKeyFieldHelp = QT_TRANSLATE_NOOP(
     "KeyInputWindow",
     "Key edit window - specifies the generated key. The key is visible only if option \"Show key\" is checked.");

@@ -142,52 +142,38 @@ void KeyInputWindow::describeControls()
     Interaction& port = m_context.port();
     // The status line changes with every key: it has no fixed name, so a screen reader reads its text.
     setControlHelp(*m_statusLine, port, {QString(), QString(), QString()});
-    m_statusLine->setAccessibleDescription(
-        QCoreApplication::translate("KeyInputWindow", "Key number and loading state"));
-    setControlHelp(*m_keyField, port,
-                   {QCoreApplication::translate("KeyInputWindow", "Key"),
-                    QCoreApplication::translate("KeyInputWindow", "Type the key here"),
-                    keyinputtext::shown(kKeyFieldHelp)});
-    setControlHelp(*m_loadButton, port,
-                   {keyinputtext::shown(kLoadCaption),
-                    QCoreApplication::translate("KeyInputWindow", "Load the key from a key file (Insert)"),
-                    keyinputtext::shown(kLoadHelp)});
-    setControlHelp(*m_clearButton, port,
-                   {keyinputtext::shown(kClearCaption),
-                    QCoreApplication::translate("KeyInputWindow", "Clear the key field (Shift+Esc)"),
-                    keyinputtext::shown(kClearHelp)});
-    setControlHelp(*m_zoomButton, port,
-                   {keyinputtext::shown(kZoomCaption),
-                    QCoreApplication::translate("KeyInputWindow", "Show the key enlarged (Ctrl+Space)"),
-                    keyinputtext::shown(kZoomHelp)});
-    for (QRadioButton* button : {m_zoomVertical, m_zoomHorizontal})
-        setControlHelp(*button, port,
-                       {button->text(), QCoreApplication::translate("KeyInputWindow", "Orientation of the zoom"),
-                        keyinputtext::shown(kZoomOrientationHelp)});
-    setControlHelp(*m_showKey, port,
-                   {keyinputtext::shown(kShowKeyCaption),
-                    QCoreApplication::translate("KeyInputWindow", "Show the key in plain characters"),
-                    keyinputtext::shown(kShowKeyHelp)});
-    // The Cancel help depends on the verification label; it is answered in eventFilter.
+    m_statusLine->setAccessibleDescription(keyinputtext::shown(kStatusLineDescription));
     setControlHelp(
-        *m_cancelButton, port,
-        {keyinputtext::shown(kCancelCaption), QCoreApplication::translate("KeyInputWindow", "Close (Esc)"), {}});
+        *m_keyField, port,
+        {keyinputtext::shown(kKeyFieldName), keyinputtext::shown(kKeyFieldHint), keyinputtext::shown(kKeyFieldHelp)});
+    setControlHelp(*m_loadButton, port,
+                   {keyinputtext::shown(kLoadCaption), keyinputtext::shown(kLoadHint), keyinputtext::shown(kLoadHelp)});
+    setControlHelp(
+        *m_clearButton, port,
+        {keyinputtext::shown(kClearCaption), keyinputtext::shown(kClearHint), keyinputtext::shown(kClearHelp)});
+    setControlHelp(*m_zoomButton, port,
+                   {keyinputtext::shown(kZoomCaption), keyinputtext::shown(kZoomHint), keyinputtext::shown(kZoomHelp)});
+    for (QRadioButton* button : {m_zoomVertical, m_zoomHorizontal})
+        setControlHelp(
+            *button, port,
+            {button->text(), keyinputtext::shown(kZoomOrientationHint), keyinputtext::shown(kZoomOrientationHelp)});
+    setControlHelp(
+        *m_showKey, port,
+        {keyinputtext::shown(kShowKeyCaption), keyinputtext::shown(kShowKeyHint), keyinputtext::shown(kShowKeyHelp)});
+    // The Cancel help depends on the verification label; it is answered in eventFilter.
+    setControlHelp(*m_cancelButton, port, {keyinputtext::shown(kCancelCaption), keyinputtext::shown(kCancelHint), {}});
     m_cancelButton->setAccessibleDescription(keyinputtext::shown(kCancelDecryptionHelp));
-    setControlHelp(*m_nextKeyButton, port,
-                   {keyinputtext::shown(kNextKeyCaption),
-                    QCoreApplication::translate("KeyInputWindow", "Input the next key (Ctrl+Enter)"),
-                    keyinputtext::shown(kNextKeyHelp)});
-    setControlHelp(*m_finishButton, port,
-                   {keyinputtext::shown(kFinishCaption),
-                    QCoreApplication::translate("KeyInputWindow", "Accept the keys (Enter)"),
-                    keyinputtext::shown(kFinishHelp)});
+    setControlHelp(
+        *m_nextKeyButton, port,
+        {keyinputtext::shown(kNextKeyCaption), keyinputtext::shown(kNextKeyHint), keyinputtext::shown(kNextKeyHelp)});
+    setControlHelp(
+        *m_finishButton, port,
+        {keyinputtext::shown(kFinishCaption), keyinputtext::shown(kFinishHint), keyinputtext::shown(kFinishHelp)});
     setControlHelp(*m_openForUpdateButton, port,
-                   {keyinputtext::shown(kOpenForUpdateCaption),
-                    QCoreApplication::translate("KeyInputWindow", "Open the archive for update (Shift+Enter)"),
+                   {keyinputtext::shown(kOpenForUpdateCaption), keyinputtext::shown(kOpenForUpdateHint),
                     keyinputtext::shown(kOpenForUpdateHelp)});
     setControlHelp(*m_openForDecryptionButton, port,
-                   {keyinputtext::shown(kOpenForDecryptionCaption),
-                    QCoreApplication::translate("KeyInputWindow", "Open the archive for decryption (Enter)"),
+                   {keyinputtext::shown(kOpenForDecryptionCaption), keyinputtext::shown(kOpenForDecryptionHint),
                     keyinputtext::shown(kOpenForDecryptionHelp)});
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +26,7 @@
 #include "ui/DisplayText.h"
 #include "ui/LocaleNameOrder.h"
 #include "ui/WindowPlacement.h"
+#include "ui/selection/SelectionTexts.h"
 #include "ui/shell/ControlHelp.h"
 #include "ui/shell/DialogKeys.h"
 #include "ui/shell/ShellTexts.h"
@@ -36,18 +36,7 @@ namespace zorv {
 
 namespace {
 
-// The window's texts.
-const char* const kCaption = QT_TRANSLATE_NOOP("SelectionWindow", " Selection of Folders / Files");
-const char* const kGroupCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Choose Folders and Files to Encrypt or Wipe");
-const char* const kNameColumn = QT_TRANSLATE_NOOP("SelectionWindow", "Folder / File Name");
-const char* const kSizeColumn = QT_TRANSLATE_NOOP("SelectionWindow", "Size");
-const char* const kNewLocationCaption = QT_TRANSLATE_NOOP("SelectionWindow", "[Ins]");
-const char* const kFilterLabel = QT_TRANSLATE_NOOP("SelectionWindow", "Fltr");
-const char* const kDefaultFilterCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Default");
-const char* const kAddCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Add [Spc]");
-const char* const kAddAllCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Add All [C Spc]");
-const char* const kFinishCaption = QT_TRANSLATE_NOOP("SelectionWindow", "Finish [Esc]");
-const char* const kFolderPickerTitle = QT_TRANSLATE_NOOP("SelectionWindow", "Choose new location...");
+using namespace selectiontext;
 
 constexpr int kLineRole = Qt::UserRole;
 
@@ -57,7 +46,7 @@ SelectionWindow::SelectionWindow(ApplicationContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_location("/")
 {
     setModal(true);
-    setWindowTitle(QCoreApplication::translate("SelectionWindow", kCaption));
+    setWindowTitle(shown(kCaption));
     m_folderPicker = [](QWidget* owner, const QString& title, const QString& start) {
         return QFileDialog::getExistingDirectory(owner, title, start);
     };
@@ -71,15 +60,14 @@ SelectionWindow::SelectionWindow(ApplicationContext& context, QWidget* parent)
 void SelectionWindow::buildLayout()
 {
     m_locationField = new QLineEdit(this);
-    m_newLocationButton = new QPushButton(QCoreApplication::translate("SelectionWindow", kNewLocationCaption), this);
+    m_newLocationButton = new QPushButton(shown(kNewLocationCaption), this);
     auto* locationRow = new QHBoxLayout;
     locationRow->addWidget(m_locationField, 1);
     locationRow->addWidget(m_newLocationButton);
 
     m_list = new QTreeWidget(this);
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({QCoreApplication::translate("SelectionWindow", kNameColumn),
-                             QCoreApplication::translate("SelectionWindow", kSizeColumn)});
+    m_list->setHeaderLabels({shown(kNameColumn), shown(kSizeColumn)});
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -89,25 +77,24 @@ void SelectionWindow::buildLayout()
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
-    m_filterLabel = new QLabel(QCoreApplication::translate("SelectionWindow", kFilterLabel), this);
+    m_filterLabel = new QLabel(shown(kFilterLabel), this);
     m_filterField = new QLineEdit(QString::fromLatin1(kDefaultFilter), this);
     m_filterLabel->setBuddy(m_filterField);
-    m_defaultFilterButton =
-        new QPushButton(QCoreApplication::translate("SelectionWindow", kDefaultFilterCaption), this);
+    m_defaultFilterButton = new QPushButton(shown(kDefaultFilterCaption), this);
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(m_filterLabel);
     filterRow->addWidget(m_filterField, 1);
     filterRow->addWidget(m_defaultFilterButton);
 
-    auto* group = new QGroupBox(QCoreApplication::translate("SelectionWindow", kGroupCaption), this);
+    auto* group = new QGroupBox(shown(kGroupCaption), this);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addLayout(locationRow);
     groupLayout->addWidget(m_list, 1);
     groupLayout->addLayout(filterRow);
 
-    m_addButton = new QPushButton(QCoreApplication::translate("SelectionWindow", kAddCaption), this);
-    m_addAllButton = new QPushButton(QCoreApplication::translate("SelectionWindow", kAddAllCaption), this);
-    m_finishButton = new QPushButton(QCoreApplication::translate("SelectionWindow", kFinishCaption), this);
+    m_addButton = new QPushButton(shown(kAddCaption), this);
+    m_addAllButton = new QPushButton(shown(kAddAllCaption), this);
+    m_finishButton = new QPushButton(shown(kFinishCaption), this);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     for (QPushButton* button : {m_addButton, m_addAllButton, m_finishButton})
@@ -127,11 +114,10 @@ void SelectionWindow::buildLayout()
 void SelectionWindow::buildMenu()
 {
     m_menu = new QMenu(this);
-    m_menu->addAction(QCoreApplication::translate("SelectionWindow", "Add"), this, &SelectionWindow::addSelected);
-    m_menu->addAction(QCoreApplication::translate("SelectionWindow", "Add All"), this, &SelectionWindow::addAll);
-    m_menu->addAction(QCoreApplication::translate("SelectionWindow", "New Location"), this,
-                      &SelectionWindow::chooseNewLocation);
-    m_menu->addAction(QCoreApplication::translate("SelectionWindow", "Finish"), this, &SelectionWindow::finish);
+    m_menu->addAction(shown(kAddMenuItem), this, &SelectionWindow::addSelected);
+    m_menu->addAction(shown(kAddAllMenuItem), this, &SelectionWindow::addAll);
+    m_menu->addAction(shown(kNewLocationMenuItem), this, &SelectionWindow::chooseNewLocation);
+    m_menu->addAction(shown(kFinishMenuItem), this, &SelectionWindow::finish);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_list->viewport()->mapToGlobal(at)); });
 }
@@ -139,60 +125,19 @@ void SelectionWindow::buildMenu()
 void SelectionWindow::describeControls()
 {
     Interaction& port = m_context.port();
-    setControlHelp(
-        *m_locationField, port,
-        {QCoreApplication::translate("SelectionWindow", "Location"),
-         QCoreApplication::translate("SelectionWindow", "Folder shown in the list"),
-         QCoreApplication::translate("SelectionWindow",
-                                     "The folder whose folders and files are listed below. Type the full path of "
-                                     "another folder (beginning with /) and press Enter to go there; a folder that "
-                                     "does not exist leaves the location as it is.")});
+    setControlHelp(*m_locationField, port, {shown(kLocationName), shown(kLocationHint), shown(kLocationHelp)});
     setControlHelp(*m_newLocationButton, port,
-                   {QCoreApplication::translate("SelectionWindow", "Choose new location [Ins]"),
-                    QCoreApplication::translate("SelectionWindow", "Choose another folder (Insert)"),
-                    QCoreApplication::translate(
-                        "SelectionWindow", "Opens a folder browser in which you choose the folder to be listed. Insert "
-                                           "does the same from anywhere in this window.")});
-    m_list->setAccessibleName(QCoreApplication::translate("SelectionWindow", "Folders and files"));
-    m_list->setAccessibleDescription(QCoreApplication::translate(
-        "SelectionWindow", "The folders and files of the location. Enter or a double click opens a folder (\" . .\" "
-                           "goes up one folder) or adds a file. Space adds the selected lines, Ctrl+Space adds all "
-                           "lines, Insert chooses a new location, Esc finishes. The right mouse button opens a menu "
-                           "with the same commands."));
-    m_list->setToolTip(
-        QCoreApplication::translate("SelectionWindow", "Enter opens a folder, Space adds the selected lines"));
+                   {shown(kNewLocationName), shown(kNewLocationHint), shown(kNewLocationHelp)});
+    m_list->setAccessibleName(shown(kListName));
+    m_list->setAccessibleDescription(shown(kListHelp));
+    m_list->setToolTip(shown(kListHint));
     m_list->setToolTipDuration(kHintDurationMs);
-    setControlHelp(
-        *m_filterField, port,
-        {QCoreApplication::translate("SelectionWindow", kFilterLabel),
-         QCoreApplication::translate("SelectionWindow", "Which files are listed"),
-         QCoreApplication::translate("SelectionWindow",
-                                     "Only files whose names match this pattern are listed; folders are always "
-                                     "listed. * stands for any characters, ? for one character, [abc] for one of the "
-                                     "characters in brackets and [a-z] for one of a range; letter case does not "
-                                     "matter. *.* lists every file. Press Enter to apply the filter.")});
-    setControlHelp(
-        *m_defaultFilterButton, port,
-        {QCoreApplication::translate("SelectionWindow", kDefaultFilterCaption),
-         QCoreApplication::translate("SelectionWindow", "List every file (*.*)"),
-         QCoreApplication::translate("SelectionWindow", "Puts the filter *.* back, so that every file is listed.")});
-    setControlHelp(
-        *m_addButton, port,
-        {QCoreApplication::translate("SelectionWindow", kAddCaption),
-         QCoreApplication::translate("SelectionWindow", "Add the selected folders and files (Space)"),
-         QCoreApplication::translate("SelectionWindow",
-                                     "Puts the selected folders and files on the main list, to be encrypted or "
-                                     "wiped, or added to the open archive. A folder brings everything inside it.")});
-    setControlHelp(
-        *m_addAllButton, port,
-        {QCoreApplication::translate("SelectionWindow", kAddAllCaption),
-         QCoreApplication::translate("SelectionWindow", "Add every folder and file (Ctrl+Space)"),
-         QCoreApplication::translate("SelectionWindow", "Puts every folder and file of the list on the main list.")});
-    setControlHelp(
-        *m_finishButton, port,
-        {QCoreApplication::translate("SelectionWindow", kFinishCaption),
-         QCoreApplication::translate("SelectionWindow", "Back to the main window (Esc)"),
-         QCoreApplication::translate("SelectionWindow", "Closes this window and returns to the main list.")});
+    setControlHelp(*m_filterField, port, {shown(kFilterLabel), shown(kFilterHint), shown(kFilterHelp)});
+    setControlHelp(*m_defaultFilterButton, port,
+                   {shown(kDefaultFilterCaption), shown(kDefaultFilterHint), shown(kDefaultFilterHelp)});
+    setControlHelp(*m_addButton, port, {shown(kAddCaption), shown(kAddHint), shown(kAddHelp)});
+    setControlHelp(*m_addAllButton, port, {shown(kAddAllCaption), shown(kAddAllHint), shown(kAddAllHelp)});
+    setControlHelp(*m_finishButton, port, {shown(kFinishCaption), shown(kFinishHint), shown(kFinishHelp)});
 }
 
 void SelectionWindow::connectControls()
@@ -323,8 +268,7 @@ void SelectionWindow::chooseNewLocation()
 {
     if (!memoryTest())
         return;
-    const QString chosen = m_folderPicker(this, QCoreApplication::translate("SelectionWindow", kFolderPickerTitle),
-                                          QString::fromStdString(m_location));
+    const QString chosen = m_folderPicker(this, shown(kFolderPickerTitle), QString::fromStdString(m_location));
     if (chosen.isEmpty())
         return;
     const std::optional<std::string> folder = NormaliseFolderText(chosen.toStdString());
