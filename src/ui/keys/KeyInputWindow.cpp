@@ -385,7 +385,7 @@ void KeyInputWindow::done(int result)
 
 bool KeyInputWindow::memoryTest()
 {
-    return MemoryAvailable(m_context.port(), std::string(keytext::kMemoryAllocationError));
+    return MemoryAvailable(m_context.port(), shownString(kShellContext, kCommandOutOfMemory));
 }
 
 bool KeyInputWindow::eventFilter(QObject* watched, QEvent* event)

@@ -324,7 +324,7 @@ void SelectionWindow::reject()
 
 bool SelectionWindow::memoryTest()
 {
-    return MemoryAvailable(m_context.port(), kOperationOutOfMemory);
+    return MemoryAvailable(m_context.port(), shownString(kShellContext, kCommandOutOfMemory));
 }
 
 bool SelectionWindow::handleListKey(QKeyEvent* event)

@@ -18,6 +18,9 @@ inline constexpr const char* kStatusLineText =
 
 inline constexpr const char* kStartUpOutOfMemory =
     QT_TRANSLATE_NOOP("Shell", "Memory allocation error. Application will be closed.");
+// A window's command found not even a small block of memory and did nothing.
+inline constexpr const char* kCommandOutOfMemory =
+    QT_TRANSLATE_NOOP("Shell", "Memory allocation error. Operation aborted");
 
 // The main window's title: the program and its maker's web address.
 QString mainWindowTitle();

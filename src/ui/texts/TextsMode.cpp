@@ -12,6 +12,7 @@
 #include "interaction/Interaction.h"
 #include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
+#include "ui/shell/ShellTexts.h"
 #include "ui/texts/FontSizeField.h"
 #include "ui/texts/TextPane.h"
 #include "ui/texts/TextsModeTexts.h"
@@ -233,7 +234,7 @@ void TextsMode::showRecipientInformation()
 
 bool TextsMode::memoryTest()
 {
-    return MemoryAvailable(m_context.port(), textsmode::shownString(textsmode::kOutOfMemory));
+    return MemoryAvailable(m_context.port(), shownString(kShellContext, kCommandOutOfMemory));
 }
 
 void TextsMode::focusPane()

@@ -114,8 +114,6 @@ inline constexpr const char* kExitCaption = QT_TRANSLATE_NOOP("TextsMode", "Exit
 inline constexpr const char* kClearCaption = QT_TRANSLATE_NOOP("TextsMode", "Clear [Esc]");
 
 // Questions and reports.
-inline constexpr const char* kOutOfMemory =
-    QT_TRANSLATE_NOOP("TextsMode", "Memory allocation error. Operation aborted");
 inline constexpr const char* kClearQuestion = QT_TRANSLATE_NOOP("TextsMode", "Clear all text?");
 inline constexpr const char* kPasteQuestion =
     QT_TRANSLATE_NOOP("TextsMode", "Clear all text and paste new text from clipboard?");

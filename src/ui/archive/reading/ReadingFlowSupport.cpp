@@ -1,19 +1,17 @@
 #include "ui/archive/reading/ReadingFlowSupport.h"
 
-#include <QCoreApplication>
-
 #include "interaction/Interaction.h"
 #include "interaction/MemoryProbe.h"
 #include "operations/ApplicationContext.h"
 #include "operations/Workspace.h"
+#include "ui/shell/ShellTexts.h"
 #include "ui/view/MainView.h"
 
 namespace zorv {
 
 bool memoryAvailable(Interaction& port)
 {
-    return MemoryAvailable(
-        port, QCoreApplication::translate("ReadingFlow", "Memory allocation error. Operation aborted").toStdString());
+    return MemoryAvailable(port, shownString(kShellContext, kCommandOutOfMemory));
 }
 
 void closeOpenArchive(MainView& view, ApplicationContext& context)

@@ -10,7 +10,6 @@
 
 #include "interaction/Interaction.h"
 #include "interaction/MemoryProbe.h"
-#include "keys/KeyMessages.h"
 #include "keys/KeySet.h"
 #include "keys/files/KeySaveOptions.h"
 #include "operations/ApplicationContext.h"
@@ -19,6 +18,7 @@
 #include "ui/keys/generation/KeyGenerationTexts.h"
 #include "ui/keys/generation/KeyGenerationWindow.h"
 #include "ui/keys/generation/SaveKeyTab.h"
+#include "ui/shell/ShellTexts.h"
 
 namespace zorv {
 
@@ -33,7 +33,7 @@ std::string utf8Of(const QString& text)
 
 bool KeyGenerationWindow::memoryTest()
 {
-    return MemoryAvailable(m_context.port(), std::string(keytext::kMemoryAllocationError));
+    return MemoryAvailable(m_context.port(), shownString(kShellContext, kCommandOutOfMemory));
 }
 
 void KeyGenerationWindow::finish()
