@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "archive/ArchiveInformation.h"
@@ -62,16 +61,13 @@ QString engineWords(const std::string& text)
     return QCoreApplication::translate("ArchiveInformationWindow", text.c_str());
 }
 
-// The label of the remaining volumes names their count: "... (*1... *N):".
-QString volumesLabelText(const std::string& text)
+// The label of the remaining volumes names their count when there are any: "... (*1... *N):".
+QString volumesLabelText(const ArchiveInformation& information)
 {
-    static const QRegularExpression counted(
-        QStringLiteral("^Remaining files of the archive \\(\\*1\\.\\.\\. \\*(\\d+)\\):$"));
-    const QRegularExpressionMatch match = counted.match(QString::fromStdString(text));
-    if (!match.hasMatch())
-        return engineWords(text);
+    if (information.volumes.empty())
+        return engineWords(information.volumesLabel);
     return QCoreApplication::translate("ArchiveInformationWindow", "Remaining files of the archive (*1... *%1):")
-        .arg(match.captured(1));
+        .arg(information.volumes.size());
 }
 
 QLineEdit* readOnlyField(QWidget* parent)
@@ -177,7 +173,7 @@ void ArchiveInformationWindow::fill(const ArchiveInformation& information)
     m_nameField->setText(fromBytes(information.name));
     m_typeField->setText(engineWords(information.type));
     m_countField->setText(fromBytes(information.count));
-    m_volumesLabel->setText(volumesLabelText(information.volumesLabel));
+    m_volumesLabel->setText(volumesLabelText(information));
     QStringList volumes;
     for (const std::string& volume : information.volumes)
         volumes << fromBytes(volume);
