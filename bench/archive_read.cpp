@@ -20,11 +20,11 @@
 #include "archive/ArchiveReader.h"
 #include "archive/FileRecordDecryption.h"
 #include "archive/OpenArchiveState.h"
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/ArchiveTrailerWriter.h"
 #include "archive/write/FilePipeline.h"
 #include "archive/write/NameRecordSource.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
@@ -54,7 +54,7 @@ struct Engine {
     WorkBuffers buffers;
     QuietInteraction interaction;
     EntryList list;
-    VolumeSet volumes;
+    VolumeSetWriter volumes;
     FilePipeline pipeline;
     ArchiveTrailerWriter trailer;
     ArchiveReader reader;

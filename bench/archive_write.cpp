@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/ArchiveTrailerWriter.h"
 #include "archive/write/FilePipeline.h"
 #include "archive/write/NameRecordSource.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "list/SelectionEntry.h"
@@ -154,7 +154,7 @@ struct Engine {
     std::array<std::uint8_t, 16> vector{1, 2, 3};
     WorkBuffers buffers;
     QuietInteraction interaction;
-    VolumeSet volumes;
+    VolumeSetWriter volumes;
     FilePipeline pipeline;
     ArchiveTrailerWriter trailer;
 };

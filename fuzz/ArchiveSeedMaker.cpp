@@ -18,11 +18,11 @@
 
 #include "archive/ArchiveCrypto.h"
 #include "archive/NameRecord.h"
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/ArchiveTrailerWriter.h"
 #include "archive/write/FilePipeline.h"
 #include "archive/write/NameRecordSource.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/ScriptedInteraction.h"
 #include "list/SelectionEntry.h"
@@ -176,7 +176,7 @@ private:
     std::array<std::uint8_t, 16> m_vector{};
     WorkBuffers m_buffers;
     ScriptedInteraction m_interaction;
-    VolumeSet m_volumes;
+    VolumeSetWriter m_volumes;
     FilePipeline m_pipeline;
     ArchiveTrailerWriter m_trailer;
 };

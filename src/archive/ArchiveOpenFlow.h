@@ -15,13 +15,9 @@ namespace zorv {
 
 class EntryList;
 
-// The filters of the "Select archive to open" dialog, in their order.
+// Which kind of name a person chose to open: all archives, standard, self-decrypting, or
+// any file. The dialog that offers them lives with the windows.
 enum class ArchiveFileFilter : int { AllArchives = 1, Standard = 2, SelfDecrypting = 3, AllFiles = 4 };
-
-inline constexpr const char* kOpenArchiveDialogTitle = "Select archive to open";
-inline constexpr const char* kOpenArchiveDialogFilter =
-    "All ZORV archives (*.dat, *.exe)|*.DAT; *.EXE|Standard ZORV archives (*.dat)|*.DAT|"
-    "Self-decrypting archives (*.exe)|*.EXE|All files (*.*)|*.*";
 
 // The extension of the name's last component, dot included ("" when it has none).
 std::string FileExtension(const std::string& name);

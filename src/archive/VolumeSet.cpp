@@ -7,7 +7,6 @@
 
 #include "archive/ArchiveHeader.h"
 #include "archive/VolumeNames.h"
-#include "archive/WriteBehind.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
 
@@ -35,7 +34,7 @@ VolumeSet::~VolumeSet() = default;
 void VolumeSet::assignSlot(int slot, const std::string& baseName, std::int32_t volumeCount, std::int64_t volumeSize)
 {
     Slot& s = m_slots[slot];
-    (void)land(s);
+    (void)land(slot);
     if (s.file.isOpen())
         (void)s.file.close();
     s.baseName = baseName;
@@ -56,7 +55,7 @@ VolumeOpenResult VolumeSet::VolumeOpen(int slot, const std::string& name)
 {
     WorkBufferWipe wipe(m_buffers);
     Slot& s = m_slots[slot];
-    (void)land(s);
+    (void)land(slot);
     if (s.file.isOpen())
         (void)s.file.close();
     s.currentVolume = -1;
@@ -129,67 +128,10 @@ bool VolumeSet::standing(Slot& s, std::int64_t& position, std::int64_t& room)
     return true;
 }
 
-VolumeIoResult VolumeSet::writeVolumes(Slot& s, const std::uint8_t* bytes, std::size_t length, bool createNext,
-                                       std::size_t& reached)
-{
-    reached = 0;
-    while (length > 0) {
-        std::int64_t position = 0;
-        std::int64_t room = 0;
-        if (!standing(s, position, room))
-            return VolumeIoResult::Failed;
-        const std::size_t part = static_cast<std::uint64_t>(room) >= length ? length : static_cast<std::size_t>(room);
-        if (part > 0 && s.file.write(bytes, part)) {
-            // A write that failed part of the way may still have moved the position.
-            const Result<std::int64_t> after = s.file.tell();
-            if (after && *after > position)
-                reached += static_cast<std::size_t>(std::min<std::int64_t>(*after - position, room));
-            return VolumeIoResult::Failed;
-        }
-        reached += part;
-        bytes += part;
-        length -= part;
-        if (length == 0)
-            return VolumeIoResult::Ok;
-        (void)s.file.close();
-        if (s.currentVolume == std::numeric_limits<std::int32_t>::max())
-            return VolumeIoResult::Failed;
-        ++s.currentVolume;
-        const bool isNew = s.currentVolume >= s.volumeCount;
-        if (!openVolume(s, s.currentVolume, createNext || isNew ? OpenMode::CreateTruncate : OpenMode::ReadWrite))
-            return VolumeIoResult::Failed;
-        if (isNew)
-            s.volumeCount = s.currentVolume + 1;
-    }
-    return VolumeIoResult::Ok;
-}
-
-bool VolumeSet::land(Slot& s)
-{
-    if (s.behind && s.behind->inFlight()) {
-        if (!s.behind->land())
-            s.gatherFailed = true;
-        s.inFlight.size = 0;
-    }
-    return !s.gatherFailed;
-}
-
-bool VolumeSet::settle(Slot& s)
-{
-    if (!land(s))
-        return false;
-    if (s.gathered.size == 0)
-        return true;
-    std::size_t reached = 0;
-    s.gatherFailed = writeVolumes(s, s.gathered.bytes, s.gathered.size, true, reached) != VolumeIoResult::Ok;
-    s.gathered.size = 0;
-    return !s.gatherFailed;
-}
-
 VolumeCloseResult VolumeSet::VolumeClose(int slot)
 {
     Slot& s = m_slots[slot];
-    const bool settled = settle(s);
+    const bool settled = settle(slot);
     const bool closed = (!s.file.isOpen() || !s.file.close()) && settled;
     s.currentVolume = -1;
     return closed ? VolumeCloseResult::Ok : VolumeCloseResult::CloseFailed;
@@ -198,7 +140,7 @@ VolumeCloseResult VolumeSet::VolumeClose(int slot)
 VolumeIoResult VolumeSet::VolumeRead(int slot, void* data, std::size_t length)
 {
     Slot& s = m_slots[slot];
-    if (!settle(s))
+    if (!settle(slot))
         return VolumeIoResult::Failed;
     auto* bytes = static_cast<std::uint8_t*>(data);
     while (length > 0) {
@@ -237,21 +179,13 @@ std::int64_t VolumeSet::writtenEnd(Slot& s)
 
 std::int64_t VolumeSet::VolumeTell(int slot)
 {
-    Slot& s = m_slots[slot];
-    if (s.gatherFailed)
-        return -1;
-    // While gathered bytes are on their way, the file belongs to the thread writing them.
-    const std::int64_t end = s.behind && s.behind->inFlight() ? s.inFlightEnd : writtenEnd(s);
-    const auto gathered = static_cast<std::int64_t>(s.gathered.size);
-    if (end < 0 || end > std::numeric_limits<std::int64_t>::max() - gathered)
-        return -1;
-    return end + gathered;
+    return writtenEnd(m_slots[slot]);
 }
 
 VolumeSeekResult VolumeSet::VolumeSeek(int slot, bool forWriting, std::int64_t offset)
 {
     Slot& s = m_slots[slot];
-    if (!land(s) || s.currentVolume < 0 || offset < 0 || s.volumeSize <= 0 || !settle(s))
+    if (!land(slot) || s.currentVolume < 0 || offset < 0 || s.volumeSize <= 0 || !settle(slot))
         return VolumeSeekResult::Failed;
     // A slot whose volume could not be opened (a failed crossing) still knows where it
     // stands; it reopens below instead of failing for good.
@@ -286,7 +220,7 @@ VolumeSeekResult VolumeSet::VolumeSeek(int slot, bool forWriting, std::int64_t o
 std::int64_t VolumeSet::VolumeTotalLength(int slot)
 {
     Slot& s = m_slots[slot];
-    if (!land(s) || s.volumeCount < 1 || !settle(s))
+    if (!land(slot) || s.volumeCount < 1 || !settle(slot))
         return -1;
     std::int64_t base = 0;
     if (!multiplyFits(s.volumeCount - 1, s.volumeSize, base))
@@ -309,7 +243,7 @@ std::int64_t VolumeSet::VolumeTotalLength(int slot)
 VolumeDeleteResult VolumeSet::VolumeDeleteAll(int slot)
 {
     Slot& s = m_slots[slot];
-    (void)land(s);
+    (void)land(slot);
     if (s.file.isOpen())
         (void)s.file.close();
     s.currentVolume = -1;

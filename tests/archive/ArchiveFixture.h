@@ -9,9 +9,9 @@
 
 #include "TemporaryFolder.h"
 #include "archive/FileRecordDecryption.h"
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/FilePipeline.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/ScriptedInteraction.h"
 
@@ -67,7 +67,7 @@ public:
     std::array<std::uint8_t, 16> m_vector{};
     WorkBuffers m_buffers;
     ScriptedInteraction m_interaction;
-    VolumeSet m_volumes;
+    VolumeSetWriter m_volumes;
     FilePipeline m_pipeline;
     FileRecordReader m_reader;
 };

@@ -11,10 +11,10 @@
 #include "ArchiveFixture.h"
 #include "TemporaryFolder.h"
 #include "archive/OpenArchiveState.h"
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/ArchiveWriteRequest.h"
 #include "archive/write/ArchiveWriter.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/ScriptedInteraction.h"
 #include "keys/KeySet.h"
@@ -86,7 +86,7 @@ public:
     std::array<std::uint8_t, 16> m_vector{};
     WorkBuffers m_buffers;
     HookedInteraction m_port;
-    VolumeSet m_volumes;
+    VolumeSetWriter m_volumes;
     EntryList m_list;
     KeySet m_keys;
     WipeAfterWriteFollowUp m_followUp;

@@ -28,7 +28,7 @@ std::vector<TestEntry> MixedEntries()
 }
 
 // Writes the entries, reopens the archive and checks every record.
-void ExpectRoundTrip(VolumeSet& volumes, FileRecordReader& reader, ZorvCipher& cipher,
+void ExpectRoundTrip(VolumeSetWriter& volumes, FileRecordReader& reader, ZorvCipher& cipher,
                      std::array<std::uint8_t, 64>& key, std::array<std::uint8_t, 16>& vector, const std::string& path,
                      std::vector<TestEntry>& entries)
 {

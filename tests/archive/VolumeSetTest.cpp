@@ -16,7 +16,7 @@ namespace {
 using VolumeSetTest = ArchiveFixture;
 
 // Writes data as one logical sequence into volumes of size V, closing with the header.
-void WriteSequence(VolumeSet& volumes, const std::string& path, std::int64_t volumeSize, const Bytes& data,
+void WriteSequence(VolumeSetWriter& volumes, const std::string& path, std::int64_t volumeSize, const Bytes& data,
                    std::size_t pieceLength)
 {
     ASSERT_EQ(volumes.VolumeCreate(kArchiveSlot, path, volumeSize), VolumeCreateResult::Ok);

@@ -1,9 +1,9 @@
 #include "archive/write/ArchiveEntryWriter.h"
 
-#include "archive/VolumeSet.h"
 #include "archive/write/FilePipeline.h"
 #include "archive/write/FileReadAhead.h"
 #include "archive/write/NameRecordSource.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
 #include "platform/DosDateTime.h"
@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-ArchiveEntryWriter::ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipeline, Interaction& interaction,
+ArchiveEntryWriter::ArchiveEntryWriter(VolumeSetWriter& volumes, FilePipeline& pipeline, Interaction& interaction,
                                        ArchiveWriteRun& run)
     : m_volumes(volumes), m_pipeline(pipeline), m_interaction(interaction), m_run(run),
       m_readAhead(pipeline.compression()), m_gathered(volumes, kArchiveSlot, interaction)

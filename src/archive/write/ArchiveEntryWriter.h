@@ -13,7 +13,7 @@ class EntryList;
 class FilePipeline;
 class Interaction;
 class SelectionEntry;
-class VolumeSet;
+class VolumeSetWriter;
 
 // Writes the record of every entry of the list into the archive slot, in list order:
 // files to add or overwrite are encrypted from disk, files an update keeps are copied
@@ -30,7 +30,8 @@ class VolumeSet;
 // everything the user sees still comes in list order.
 class ArchiveEntryWriter {
 public:
-    ArchiveEntryWriter(VolumeSet& volumes, FilePipeline& pipeline, Interaction& interaction, ArchiveWriteRun& run);
+    ArchiveEntryWriter(VolumeSetWriter& volumes, FilePipeline& pipeline, Interaction& interaction,
+                       ArchiveWriteRun& run);
 
     // False when the write is to be aborted (a Break answer, or a confirmed break).
     bool WriteEntries(EntryList& list);
@@ -57,7 +58,7 @@ private:
     // false when the archive could not be cut back and the user chose to break.
     bool writeAgainFromCheckpoint(SelectionEntry*& entry);
 
-    VolumeSet& m_volumes;
+    VolumeSetWriter& m_volumes;
     FilePipeline& m_pipeline;
     Interaction& m_interaction;
     ArchiveWriteRun& m_run;

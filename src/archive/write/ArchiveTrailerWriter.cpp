@@ -19,7 +19,7 @@ bool retryOrBreak(Interaction& interaction, const std::string& text)
 
 } // namespace
 
-ArchiveTrailerWriter::ArchiveTrailerWriter(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers,
+ArchiveTrailerWriter::ArchiveTrailerWriter(VolumeSetWriter& volumes, ArchiveCrypto crypto, WorkBuffers& buffers,
                                            Interaction& interaction)
     : m_volumes(volumes), m_crypto(crypto), m_buffers(buffers), m_interaction(interaction)
 {

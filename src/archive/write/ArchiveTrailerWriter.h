@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "archive/ArchiveCrypto.h"
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/NameRecordSource.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "interaction/Interaction.h"
 
 namespace zorv {
@@ -33,7 +33,8 @@ enum class HeaderWriteResult {
 // written again. Buffer A is wiped when a call returns.
 class ArchiveTrailerWriter {
 public:
-    ArchiveTrailerWriter(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction);
+    ArchiveTrailerWriter(VolumeSetWriter& volumes, ArchiveCrypto crypto, WorkBuffers& buffers,
+                         Interaction& interaction);
 
     // Sets the comment position to the slot's current position and writes the comment
     // unit there (nothing for an empty comment).
@@ -56,7 +57,7 @@ private:
     bool cutBack(int slot, std::int64_t position, const std::string& archiveName);
     bool writeCopy(int slot, NameRecordSource& records, const std::string& archiveName);
 
-    VolumeSet& m_volumes;
+    VolumeSetWriter& m_volumes;
     ArchiveCrypto m_crypto;
     WorkBuffers& m_buffers;
     Interaction& m_interaction;

@@ -6,10 +6,10 @@
 
 #include "archive/ArchiveInformation.h"
 #include "archive/VolumeNames.h"
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/ArchiveWriteQuestions.h"
 #include "archive/write/ArchiveWriter.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
@@ -47,7 +47,7 @@ bool ArchiveWriter::verify()
 void ArchiveWriter::renameVolumes()
 {
     Interaction& port = m_services.interaction;
-    VolumeSet& volumes = m_services.volumes;
+    VolumeSetWriter& volumes = m_services.volumes;
     const std::string temp = m_run.archiveName;
     const std::string old = m_run.oldName;
     const std::string saved = TemporaryVolumeName(old);
@@ -94,7 +94,7 @@ void ArchiveWriter::renameVolumes()
 std::optional<bool> ArchiveWriter::saveAndReplace(const std::string& saved)
 {
     Interaction& port = m_services.interaction;
-    VolumeSet& volumes = m_services.volumes;
+    VolumeSetWriter& volumes = m_services.volumes;
     const std::string temp = m_run.archiveName;
     const std::string old = m_run.oldName;
     for (;;) {
@@ -129,7 +129,7 @@ std::optional<bool> ArchiveWriter::saveAndReplace(const std::string& saved)
 void ArchiveWriter::installVolumes()
 {
     Interaction& port = m_services.interaction;
-    VolumeSet& volumes = m_services.volumes;
+    VolumeSetWriter& volumes = m_services.volumes;
     const std::string& target = m_request->archiveName;
     volumes.assignSlot(kArchiveSlot, m_fileName, m_writtenVolumes, m_written.volumeSize);
     for (;;) {
@@ -169,7 +169,7 @@ void ArchiveWriter::report()
 void ArchiveWriter::offerOldArchiveDeletion()
 {
     Interaction& port = m_services.interaction;
-    VolumeSet& volumes = m_services.volumes;
+    VolumeSetWriter& volumes = m_services.volumes;
     const std::string base = volumes.baseName(kSourceSlot);
     m_outcome.oldArchiveName = base;
     if (port.ShowMessageBox("Archive from BEFORE update was saved as " + base +
@@ -197,7 +197,7 @@ void ArchiveWriter::runFollowUp()
 
 void ArchiveWriter::deleteNewArchive(MessageKind failureKind)
 {
-    VolumeSet& volumes = m_services.volumes;
+    VolumeSetWriter& volumes = m_services.volumes;
     (void)volumes.VolumeClose(kArchiveSlot);
     const std::int32_t count = std::max(m_writtenVolumes, volumes.volumeCount(kArchiveSlot));
     volumes.assignSlot(kArchiveSlot, m_fileName, count, volumes.volumeSize(kArchiveSlot));

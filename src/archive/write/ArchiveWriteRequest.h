@@ -15,7 +15,7 @@ namespace zorv {
 
 class EntryList;
 class Interaction;
-class VolumeSet;
+class VolumeSetWriter;
 class WorkBuffers;
 class ZorvCipher;
 struct OpenArchiveState;
@@ -41,7 +41,7 @@ struct ArchiveWriteServices {
     ZorvCipher& cipher;
     std::span<std::uint8_t, kArchiveKeySize> key;
     std::span<std::uint8_t, kVectorSize> vector;
-    VolumeSet& volumes;
+    VolumeSetWriter& volumes;
     WorkBuffers& buffers;
     Interaction& interaction;
     EntryList& list;

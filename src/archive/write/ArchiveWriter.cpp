@@ -7,10 +7,10 @@
 
 #include "archive/DamageMessages.h"
 #include "archive/InterruptedUpdate.h"
-#include "archive/VolumeSet.h"
 #include "archive/write/ArchiveEntryWriter.h"
 #include "archive/write/ArchiveWriteEstimate.h"
 #include "archive/write/NameRecordSource.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "cipher/ZorvCipher.h"
 #include "interaction/Interaction.h"
 #include "list/EntryList.h"
@@ -157,7 +157,7 @@ bool ArchiveWriter::prepareWriting()
 bool ArchiveWriter::openSlots()
 {
     Interaction& port = m_services.interaction;
-    VolumeSet& volumes = m_services.volumes;
+    VolumeSetWriter& volumes = m_services.volumes;
     if (m_run.update) {
         const auto key = m_open->key();
         std::copy(key.begin(), key.end(), m_services.key.begin());

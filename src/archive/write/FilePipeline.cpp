@@ -32,7 +32,8 @@ std::size_t pieceLength(std::int64_t remaining)
 
 } // namespace
 
-FilePipeline::FilePipeline(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction)
+FilePipeline::FilePipeline(VolumeSetWriter& volumes, ArchiveCrypto crypto, WorkBuffers& buffers,
+                           Interaction& interaction)
     : m_volumes(volumes), m_crypto(crypto), m_buffers(buffers), m_interaction(interaction)
 {
 }

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "archive/ArchiveCrypto.h"
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/ParallelCompression.h"
 #include "archive/write/SourceAhead.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "interaction/Interaction.h"
 #include "platform/File.h"
 
@@ -52,7 +52,7 @@ struct FileEntryInput {
 // returns.
 class FilePipeline {
 public:
-    FilePipeline(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction);
+    FilePipeline(VolumeSetWriter& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction);
 
     // Encrypts entry.size bytes of source (open for reading, at its start) into a file
     // record. The current vector is advanced on every exit. A compressed record is
@@ -90,7 +90,7 @@ private:
     // Asks the break question when the abort flag is up; true when the user confirmed.
     bool breakRequested();
 
-    VolumeSet& m_volumes;
+    VolumeSetWriter& m_volumes;
     ArchiveCrypto m_crypto;
     WorkBuffers& m_buffers;
     Interaction& m_interaction;

@@ -1,12 +1,12 @@
 #include "archive/write/GatheredRecords.h"
 
-#include "archive/VolumeSet.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "interaction/Interaction.h"
 #include "list/SelectionEntry.h"
 
 namespace zorv {
 
-GatheredRecords::GatheredRecords(VolumeSet& volumes, int slot, Interaction& interaction)
+GatheredRecords::GatheredRecords(VolumeSetWriter& volumes, int slot, Interaction& interaction)
     : m_volumes(volumes), m_slot(slot), m_interaction(interaction)
 {
 }

@@ -8,7 +8,7 @@ namespace zorv {
 
 class Interaction;
 class SelectionEntry;
-class VolumeSet;
+class VolumeSetWriter;
 
 // Write-behind for the records of a plain write (VolumeGather): the records of many small
 // files reach the archive in one write, made on a thread of its own while the next records
@@ -28,7 +28,7 @@ public:
         std::int64_t progress = 0;
     };
 
-    GatheredRecords(VolumeSet& volumes, int slot, Interaction& interaction);
+    GatheredRecords(VolumeSetWriter& volumes, int slot, Interaction& interaction);
 
     // Gathers from the first entry on, when the archive's position is known.
     void start(SelectionEntry* first);
@@ -64,7 +64,7 @@ private:
     static constexpr std::size_t kCapacity = 1024 * 1024;
     static constexpr std::size_t kCheckpointAfter = kCapacity / 2;
 
-    VolumeSet& m_volumes;
+    VolumeSetWriter& m_volumes;
     int m_slot;
     Interaction& m_interaction;
     bool m_on = false;

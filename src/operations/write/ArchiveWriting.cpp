@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "archive/VolumeSet.h"
 #include "archive/WorkBuffers.h"
 #include "archive/write/ArchiveWriteQuestions.h"
 #include "archive/write/ArchiveWriter.h"
+#include "archive/write/VolumeSetWriter.h"
 #include "keys/SecureBuffer.h"
 #include "operations/ApplicationContext.h"
 #include "operations/write/FreshVector.h"
@@ -17,7 +17,7 @@ namespace {
 
 ArchiveWriteServices servicesFor(ApplicationContext& app, Interaction& port,
                                  std::span<std::uint8_t, kArchiveKeySize> key,
-                                 std::span<std::uint8_t, kVectorSize> vector, VolumeSet& volumes,
+                                 std::span<std::uint8_t, kVectorSize> vector, VolumeSetWriter& volumes,
                                  const ArchiveWriteWindows& windows)
 {
     return ArchiveWriteServices{app.cipher(),
@@ -56,7 +56,7 @@ ArchiveWriteResult CreateArchive(ApplicationContext& app, Interaction& port, Arc
     SecureBytes key(kArchiveKeySize);
     std::array<std::uint8_t, kVectorSize> vector{};
     const std::span<std::uint8_t, kArchiveKeySize> keySpan(key.data(), kArchiveKeySize);
-    VolumeSet volumes(ArchiveCrypto{app.cipher(), keySpan, vector}, app.buffers());
+    VolumeSetWriter volumes(ArchiveCrypto{app.cipher(), keySpan, vector}, app.buffers());
     WorkBuffers& buffers = app.buffers();
     if (!PrepareArchiveWrite(port, app.list(), buffers, false, request.compress, request.wipe, request.wipeRounds))
         return {};
@@ -98,9 +98,12 @@ ArchiveWriteResult UpdateArchive(ApplicationContext& app, Interaction& port, Ope
         archive.buffers().releaseB();
         return {};
     }
+    // The writer opens the old archive in its own source slot; the open archive's reading
+    // volumes are left alone.
+    VolumeSetWriter volumes(crypto, archive.buffers());
     if (request.selfDecrypting && stub)
-        archive.volumes().setStubSource(*stub);
-    ArchiveWriter writer(servicesFor(app, port, archive.key(), crypto.vector, archive.volumes(), windows));
+        volumes.setStubSource(*stub);
+    ArchiveWriter writer(servicesFor(app, port, archive.key(), crypto.vector, volumes, windows));
     return write(app, port, writer, request, &state);
 }
 

@@ -20,8 +20,7 @@ const char* const kFilters[] = {
     QT_TRANSLATE_NOOP("ArchiveFileDialog", "All files (*)"),
 };
 
-// The engine names the dialog in English; marked here, the title reaches the translators.
-[[maybe_unused]] constexpr const char* kEngineTitle = QT_TRANSLATE_NOOP("ArchiveFileDialog", "Select archive to open");
+constexpr const char* kTitle = QT_TRANSLATE_NOOP("ArchiveFileDialog", "Select archive to open");
 
 QString translated(const char* text)
 {
@@ -32,7 +31,7 @@ QString translated(const char* text)
 
 std::optional<ChosenArchiveFile> chooseArchiveToOpen(QWidget* parent, const QString& folder, const QString& name)
 {
-    QFileDialog dialog(parent, translated(kOpenArchiveDialogTitle), folder);
+    QFileDialog dialog(parent, translated(kTitle), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile); // a typed name may still need its extension
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -1,4 +1,4 @@
-#include "archive/WriteBehind.h"
+#include "archive/write/WriteBehind.h"
 
 #include <utility>
 

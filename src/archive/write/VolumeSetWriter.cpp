@@ -1,4 +1,4 @@
-#include "archive/VolumeSet.h"
+#include "archive/write/VolumeSetWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,17 +7,98 @@
 
 #include "archive/ArchiveHeader.h"
 #include "archive/VolumeNames.h"
-#include "archive/WriteBehind.h"
+#include "archive/write/WriteBehind.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
 
-// The writing half of the volume set: creating, writing, finishing, cutting back and
-// renaming volumes. It lives in the writing library, so that a program that only reads
-// archives links none of it.
-
 namespace zorv {
 
-bool VolumeSet::copyStub(File& target)
+VolumeSetWriter::VolumeSetWriter(ArchiveCrypto crypto, WorkBuffers& buffers) : VolumeSet(crypto, buffers) {}
+
+// The threads writing behind finish before the slots' files close.
+VolumeSetWriter::~VolumeSetWriter() = default;
+
+bool VolumeSetWriter::land(int slot)
+{
+    Gathering& g = m_gathering[slot];
+    if (g.behind && g.behind->inFlight()) {
+        if (!g.behind->land())
+            g.failed = true;
+        g.inFlight.size = 0;
+    }
+    return !g.failed;
+}
+
+bool VolumeSetWriter::landAll()
+{
+    bool landed = true;
+    for (int slot = 0; slot < static_cast<int>(m_slots.size()); ++slot)
+        landed = land(slot) && landed;
+    return landed;
+}
+
+bool VolumeSetWriter::settle(int slot)
+{
+    if (!land(slot))
+        return false;
+    Gathering& g = m_gathering[slot];
+    if (g.gathered.size == 0)
+        return true;
+    std::size_t reached = 0;
+    g.failed = writeVolumes(m_slots[slot], g.gathered.bytes, g.gathered.size, true, reached) != VolumeIoResult::Ok;
+    g.gathered.size = 0;
+    return !g.failed;
+}
+
+std::int64_t VolumeSetWriter::VolumeTell(int slot)
+{
+    const Gathering& g = m_gathering[slot];
+    if (g.failed)
+        return -1;
+    // While gathered bytes are on their way, the file belongs to the thread writing them.
+    const std::int64_t end = g.behind && g.behind->inFlight() ? g.inFlightEnd : writtenEnd(m_slots[slot]);
+    const auto gathered = static_cast<std::int64_t>(g.gathered.size);
+    if (end < 0 || end > std::numeric_limits<std::int64_t>::max() - gathered)
+        return -1;
+    return end + gathered;
+}
+
+VolumeIoResult VolumeSetWriter::writeVolumes(Slot& s, const std::uint8_t* bytes, std::size_t length, bool createNext,
+                                             std::size_t& reached)
+{
+    reached = 0;
+    while (length > 0) {
+        std::int64_t position = 0;
+        std::int64_t room = 0;
+        if (!standing(s, position, room))
+            return VolumeIoResult::Failed;
+        const std::size_t part = static_cast<std::uint64_t>(room) >= length ? length : static_cast<std::size_t>(room);
+        if (part > 0 && s.file.write(bytes, part)) {
+            // A write that failed part of the way may still have moved the position.
+            const Result<std::int64_t> after = s.file.tell();
+            if (after && *after > position)
+                reached += static_cast<std::size_t>(std::min<std::int64_t>(*after - position, room));
+            return VolumeIoResult::Failed;
+        }
+        reached += part;
+        bytes += part;
+        length -= part;
+        if (length == 0)
+            return VolumeIoResult::Ok;
+        (void)s.file.close();
+        if (s.currentVolume == std::numeric_limits<std::int32_t>::max())
+            return VolumeIoResult::Failed;
+        ++s.currentVolume;
+        const bool isNew = s.currentVolume >= s.volumeCount;
+        if (!openVolume(s, s.currentVolume, createNext || isNew ? OpenMode::CreateTruncate : OpenMode::ReadWrite))
+            return VolumeIoResult::Failed;
+        if (isNew)
+            s.volumeCount = s.currentVolume + 1;
+    }
+    return VolumeIoResult::Ok;
+}
+
+bool VolumeSetWriter::copyStub(File& target)
 {
     std::uint8_t* a = m_buffers.a();
     if (!m_stub.bytes.empty()) {
@@ -45,11 +126,11 @@ bool VolumeSet::copyStub(File& target)
     return true;
 }
 
-VolumeCreateResult VolumeSet::VolumeCreate(int slot, const std::string& name, std::int64_t volumeSize)
+VolumeCreateResult VolumeSetWriter::VolumeCreate(int slot, const std::string& name, std::int64_t volumeSize)
 {
     WorkBufferWipe wipe(m_buffers);
     Slot& s = m_slots[slot];
-    (void)land(s);
+    (void)land(slot);
     if (s.file.isOpen())
         (void)s.file.close();
     s.currentVolume = -1;
@@ -82,11 +163,11 @@ VolumeCreateResult VolumeSet::VolumeCreate(int slot, const std::string& name, st
     return VolumeCreateResult::Ok;
 }
 
-VolumeCloseResult VolumeSet::VolumeFinalize(int slot)
+VolumeCloseResult VolumeSetWriter::VolumeFinalize(int slot)
 {
     Slot& s = m_slots[slot];
     WorkBufferWipe wipe(m_buffers);
-    if (!settle(s))
+    if (!settle(slot))
         return VolumeCloseResult::HeaderWriteFailed;
     VolumeCloseResult result = VolumeCloseResult::Ok;
     bool positioned = true;
@@ -134,100 +215,102 @@ VolumeCloseResult VolumeSet::VolumeFinalize(int slot)
     return result;
 }
 
-VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t length, bool createNext)
+VolumeIoResult VolumeSetWriter::VolumeWrite(int slot, const void* data, std::size_t length, bool createNext)
 {
     std::size_t reached = 0;
     return VolumeWrite(slot, data, length, createNext, reached);
 }
 
-VolumeIoResult VolumeSet::VolumeWrite(int slot, const void* data, std::size_t length, bool createNext,
-                                      std::size_t& reached)
+VolumeIoResult VolumeSetWriter::VolumeWrite(int slot, const void* data, std::size_t length, bool createNext,
+                                            std::size_t& reached)
 {
     Slot& s = m_slots[slot];
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     reached = 0;
-    if (s.gatherCapacity == 0)
+    if (m_gathering[slot].capacity == 0)
         return writeVolumes(s, bytes, length, createNext, reached);
     // Gathered bytes go out as a write that creates the next volume afresh; a write over
     // bytes already written (createNext false), or one too long to gather, is made at
     // once, after what is gathered. A full gathering goes out behind.
-    const bool gather = createNext && length <= s.gatherCapacity;
+    const bool gather = createNext && length <= m_gathering[slot].capacity;
     if (!gather)
-        return settle(s) ? writeVolumes(s, bytes, length, createNext, reached) : VolumeIoResult::Failed;
+        return settle(slot) ? writeVolumes(s, bytes, length, createNext, reached) : VolumeIoResult::Failed;
     std::uint8_t* room = VolumeGatherRoom(slot, length);
     if (room == nullptr)
         return VolumeIoResult::Failed;
     std::memcpy(room, bytes, length);
-    s.gathered.size += length;
+    m_gathering[slot].gathered.size += length;
     reached = length;
     return VolumeIoResult::Ok;
 }
 
-void VolumeSet::VolumeGather(int slot, std::size_t capacity)
+void VolumeSetWriter::VolumeGather(int slot, std::size_t capacity)
 {
-    Slot& s = m_slots[slot];
-    (void)land(s);
-    s.gatherFailed = false;
-    s.gatherCapacity = capacity;
+    (void)land(slot);
+    Gathering& g = m_gathering[slot];
+    g.failed = false;
+    g.capacity = capacity;
     // Both buffers in one block, which the system can back with one large page. Without
     // the memory, writes are made at once, as when gathering is off.
-    s.gatherMemory = capacity > 0 ? LargeBlock(2 * capacity) : LargeBlock();
-    if (!s.gatherMemory)
-        s.gatherCapacity = 0;
-    s.gathered = {s.gatherMemory.data(), 0};
-    s.inFlight = {s.gatherMemory ? s.gatherMemory.data() + capacity : nullptr, 0};
-    if (s.gatherCapacity == 0)
-        s.behind.reset();
+    g.memory = capacity > 0 ? LargeBlock(2 * capacity) : LargeBlock();
+    if (!g.memory)
+        g.capacity = 0;
+    g.gathered = {g.memory.data(), 0};
+    g.inFlight = {g.memory ? g.memory.data() + capacity : nullptr, 0};
+    if (g.capacity == 0)
+        g.behind.reset();
 }
 
-std::uint8_t* VolumeSet::VolumeGatherRoom(int slot, std::size_t length)
+std::uint8_t* VolumeSetWriter::VolumeGatherRoom(int slot, std::size_t length)
 {
-    Slot& s = m_slots[slot];
-    if (length > s.gatherCapacity)
+    Gathering& g = m_gathering[slot];
+    if (length > g.capacity)
         return nullptr;
-    if (s.gathered.size + length > s.gatherCapacity && !flushBehind(s))
+    if (g.gathered.size + length > g.capacity && !flushBehind(slot))
         return nullptr;
-    return s.gathered.bytes + s.gathered.size;
+    return g.gathered.bytes + g.gathered.size;
 }
 
-VolumeIoResult VolumeSet::VolumeFlush(int slot)
+VolumeIoResult VolumeSetWriter::VolumeFlush(int slot)
 {
-    return settle(m_slots[slot]) ? VolumeIoResult::Ok : VolumeIoResult::Failed;
+    return settle(slot) ? VolumeIoResult::Ok : VolumeIoResult::Failed;
 }
 
-VolumeIoResult VolumeSet::VolumeFlushBehind(int slot)
+VolumeIoResult VolumeSetWriter::VolumeFlushBehind(int slot)
 {
-    return flushBehind(m_slots[slot]) ? VolumeIoResult::Ok : VolumeIoResult::Failed;
+    return flushBehind(slot) ? VolumeIoResult::Ok : VolumeIoResult::Failed;
 }
 
-bool VolumeSet::flushBehind(Slot& s)
+bool VolumeSetWriter::flushBehind(int slot)
 {
-    if (!land(s))
+    if (!land(slot))
         return false;
-    if (s.gathered.size == 0)
+    Gathering& g = m_gathering[slot];
+    if (g.gathered.size == 0)
         return true;
     // Where the bytes will end must be known while the thread has the file; when it is
     // not, they are written now.
+    Slot& s = m_slots[slot];
     const std::int64_t start = writtenEnd(s);
-    const auto length = static_cast<std::int64_t>(s.gathered.size);
+    const auto length = static_cast<std::int64_t>(g.gathered.size);
     if (start < 0 || start > std::numeric_limits<std::int64_t>::max() - length)
-        return settle(s);
-    if (!s.behind)
-        s.behind = std::make_unique<WriteBehind>();
-    std::swap(s.inFlight, s.gathered);
-    s.gathered.size = 0;
-    s.inFlightEnd = start + length;
-    s.behind->start([this, &s] {
+        return settle(slot);
+    if (!g.behind)
+        g.behind = std::make_unique<WriteBehind>();
+    std::swap(g.inFlight, g.gathered);
+    g.gathered.size = 0;
+    g.inFlightEnd = start + length;
+    g.behind->start([this, &s, &g] {
         std::size_t reached = 0;
-        return writeVolumes(s, s.inFlight.bytes, s.inFlight.size, true, reached) == VolumeIoResult::Ok;
+        return writeVolumes(s, g.inFlight.bytes, g.inFlight.size, true, reached) == VolumeIoResult::Ok;
     });
     return true;
 }
 
-VolumeTruncateResult VolumeSet::VolumeTruncate(int slot)
+VolumeTruncateResult VolumeSetWriter::VolumeTruncate(int slot)
 {
     Slot& s = m_slots[slot];
-    if (!settle(s) || !s.file.isOpen() || s.file.truncate())
+    if (!settle(slot) || !s.file.isOpen() || s.file.truncate())
         return VolumeTruncateResult::EndNotSet;
     for (std::int32_t n = s.currentVolume + 1; n < s.volumeCount; ++n) {
         const std::string name = VolumeName(s.baseName, n);
@@ -242,10 +325,9 @@ VolumeTruncateResult VolumeSet::VolumeTruncate(int slot)
     return VolumeTruncateResult::Ok;
 }
 
-VolumeRenameResult VolumeSet::VolumeRenameAll(int fromSlot, int toSlot, bool mainLast)
+VolumeRenameResult VolumeSetWriter::VolumeRenameAll(int fromSlot, int toSlot, bool mainLast)
 {
-    for (Slot& s : m_slots)
-        (void)land(s);
+    (void)landAll();
     const Slot& from = m_slots[fromSlot];
     const std::int32_t count = from.volumeCount;
     const auto sourceName = [&](std::int32_t n) { return VolumeName(from.baseName, n); };
@@ -283,10 +365,9 @@ VolumeRenameResult VolumeSet::VolumeRenameAll(int fromSlot, int toSlot, bool mai
     return VolumeRenameResult::Ok;
 }
 
-VolumeReplaceResult VolumeSet::VolumeSaveAndReplace(int fromSlot, int toSlot)
+VolumeReplaceResult VolumeSetWriter::VolumeSaveAndReplace(int fromSlot, int toSlot)
 {
-    for (Slot& s : m_slots)
-        (void)land(s);
+    (void)landAll();
     const std::string source = VolumeName(m_slots[fromSlot].baseName, 0);
     const std::string target = VolumeName(m_slots[toSlot].baseName, 0);
     const std::string saved = TemporaryVolumeName(target);
@@ -309,10 +390,9 @@ VolumeReplaceResult VolumeSet::VolumeSaveAndReplace(int fromSlot, int toSlot)
     return VolumeReplaceResult::Ok;
 }
 
-VolumeInstallResult VolumeSet::VolumeInstall(int fromSlot, const std::string& targetBase)
+VolumeInstallResult VolumeSetWriter::VolumeInstall(int fromSlot, const std::string& targetBase)
 {
-    for (Slot& s : m_slots)
-        (void)land(s);
+    (void)landAll();
     Slot& from = m_slots[fromSlot];
     for (std::int32_t n = from.volumeCount - 1; n >= 0; --n) {
         const std::string target = VolumeName(targetBase, n);
@@ -325,7 +405,7 @@ VolumeInstallResult VolumeSet::VolumeInstall(int fromSlot, const std::string& ta
     return VolumeInstallResult::Ok;
 }
 
-void VolumeSet::DeleteStaleVolumes(int slot, std::int64_t first, bool temporaryNames)
+void VolumeSetWriter::DeleteStaleVolumes(int slot, std::int64_t first, bool temporaryNames)
 {
     const std::string& base = m_slots[slot].baseName;
     for (std::int64_t n = first;; ++n) {
