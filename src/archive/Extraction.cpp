@@ -46,6 +46,7 @@ void Extraction::reset(const ExtractionRequest& request)
     m_linkCheck = LinkCheck{};
     m_createdFolderTimes.clear();
     m_cleanedFolders.clear();
+    m_direct = false;
     m_skipAllUnsafe = false;
     m_ignoreAllFolderReadErrors = false;
     m_ignoreAllFolderMacErrors = false;
@@ -306,28 +307,34 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
         return Flow::Next;
     };
 
-    if (writing()) {
+    const std::optional<ReadAheadRecord> record = m_readAhead.take(fileNumber);
+    const bool direct = writing() && createEmptyDirectly(target, record);
+    if (direct) {
+        // Nothing stood where the file now is: of the checks only the drive's remain.
+        const CheckAnswer answer = m_diskChecks->check(target.path, size, 0);
+        if (answer != CheckAnswer::Proceed) {
+            discardOutput();
+            return answer == CheckAnswer::Skip ? skipFile() : breakRun();
+        }
+    } else if (writing()) {
         const Flow refused = refuseUnsafe(entry, target, false);
         if (refused == Flow::Skip)
             return skipFile();
         if (refused == Flow::Break)
             return Flow::Break;
-    }
-    if (writing()) {
         const Flow checked = checkTarget(target.path, size);
         if (checked == Flow::Skip)
             return skipFile();
         if (checked == Flow::Break)
             return breakRun();
+        // The folder that held a top-level file may be gone; nothing else makes it again.
+        // (Below a top-level folder the folder pass has made every folder.)
+        if (m_request.mode == ExtractionMode::OriginalLocation && !target.base.empty() && !isFolder(target.base))
+            (void)createFolders(target.base, m_request.access);
     }
 
-    // The folder that held a top-level file may be gone; nothing else makes it again. (Below
-    // a top-level folder the folder pass has made every folder.)
-    if (m_request.mode == ExtractionMode::OriginalLocation && !target.base.empty() && !isFolder(target.base))
-        (void)createFolders(target.base, m_request.access);
-
     for (bool firstTry = true;; firstTry = false) {
-        if (writing()) {
+        if (writing() && !(direct && firstTry)) {
             const Flow opened = createOutput(target.path);
             if (opened == Flow::Skip)
                 return skipFile();
@@ -341,7 +348,7 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
         DecryptedFileInfo info;
         // A retry reads the archive again rather than trust what was read before.
         const std::optional<DecryptFileResult> early =
-            firstTry ? takeReadAhead(fileNumber, info) : std::optional<DecryptFileResult>();
+            firstTry ? useReadAhead(record, info) : std::optional<DecryptFileResult>();
         // Reading ahead moved the archive's position on.
         if (!early && firstTry && seekTo(entry.dataPosition()) == Flow::Break)
             return Flow::Break;
@@ -378,9 +385,9 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
     }
 }
 
-std::optional<DecryptFileResult> Extraction::takeReadAhead(std::size_t fileNumber, DecryptedFileInfo& info)
+std::optional<DecryptFileResult> Extraction::useReadAhead(const std::optional<ReadAheadRecord>& record,
+                                                          DecryptedFileInfo& info)
 {
-    const std::optional<ReadAheadRecord> record = m_readAhead.take(fileNumber);
     if (!record)
         return std::nullopt;
     info = record->info;
@@ -391,6 +398,24 @@ std::optional<DecryptFileResult> Extraction::takeReadAhead(std::size_t fileNumbe
     if (info.contentLength > 0 && m_interaction.AbortRequested() && m_interaction.ConfirmBreak())
         return DecryptFileResult::Aborted;
     return DecryptFileResult::Ok;
+}
+
+bool Extraction::createEmptyDirectly(const ExtractionTarget& target, const std::optional<ReadAheadRecord>& record)
+{
+    if (!record || record->info.contentLength != 0 || !record->content.empty() ||
+        target.problem != TargetProblem::None || !m_linkCheck.foldersClear(target))
+        return false;
+    const std::string_view folder = EnclosingFolderOf(target.path);
+    removeStalePartialFiles(std::string(folder));
+    m_folder.enter(folder);
+    // Made new or not at all: whatever stands there (a file, a folder, a link) is left to the
+    // usual checks and their questions.
+    if (m_output.openIn(m_folder.descriptor(), m_folder.name(NameOf(target.path)), OpenMode::CreateNew,
+                        LinkPolicy::DoNotFollow, m_request.access))
+        return false;
+    m_partial = target.path;
+    m_direct = true;
+    return true;
 }
 
 Extraction::Flow Extraction::checkTarget(const std::string& target, std::int64_t size)
@@ -491,6 +516,10 @@ Extraction::Flow Extraction::createOutput(const std::string& target)
 
 bool Extraction::installOutput(const std::string& target)
 {
+    if (std::exchange(m_direct, false)) {
+        m_partial.clear();
+        return true;
+    }
     // rename() puts the new file in place of an existing one (or of a link put there
     // since the checks, which is replaced, never written through) in one step.
     if (replacePath(m_partial, target))
@@ -502,6 +531,7 @@ bool Extraction::installOutput(const std::string& target)
 void Extraction::discardOutput()
 {
     m_output.close();
+    m_direct = false;
     if (m_partial.empty())
         return;
     (void)deleteFile(m_partial);

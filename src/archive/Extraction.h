@@ -109,7 +109,12 @@ private:
     Flow extractFile(const SelectionEntry& entry, const ExtractionTargets& targets, std::size_t fileNumber);
     // The record decrypted ahead, written in one piece; nullopt when it is to be decrypted
     // from the archive.
-    std::optional<DecryptFileResult> takeReadAhead(std::size_t fileNumber, DecryptedFileInfo& info);
+    std::optional<DecryptFileResult> useReadAhead(const std::optional<ReadAheadRecord>& record,
+                                                  DecryptedFileInfo& info);
+    // An empty file decrypted and authenticated ahead is made at once under its own name
+    // (there is no content that could be left half written): true when it was made new, with
+    // nothing in the way. Otherwise nothing was made, and the file takes the usual way.
+    bool createEmptyDirectly(const ExtractionTarget& target, const std::optional<ReadAheadRecord>& record);
     Flow checkTarget(const std::string& target, std::int64_t size);
     void removeStalePartialFiles(const std::string& folder);
     Flow createOutput(const std::string& target);
@@ -137,6 +142,8 @@ private:
     ExtractionOutcome m_outcome;
     File m_output;
     std::string m_partial; // the name m_output is written under, "" when none
+    bool m_direct = false; // m_partial is the target itself, made new by this run
+    FolderPlace m_folder;  // the folder files are made in, open while its files are made
     std::set<std::string> m_cleanedFolders;
     std::vector<std::pair<std::string, std::int32_t>> m_createdFolderTimes;
     // Answers that hold for the rest of the run.

@@ -126,6 +126,22 @@ std::string LinkCheck::linkInTheWay(const ExtractionTarget& target)
     return {};
 }
 
+bool LinkCheck::foldersClear(const ExtractionTarget& target)
+{
+    if (target.parts.size() < 2)
+        return !target.parts.empty();
+    std::string path = target.base;
+    for (std::size_t i = 0; i + 1 < target.parts.size(); ++i) {
+        if (i > 0)
+            path.push_back('/');
+        path += target.parts[i];
+    }
+    if (known(path))
+        return true;
+    // The folders are asked about from the top; a link among them is the usual check's to report.
+    return linkInTheWay(target).empty() && known(path);
+}
+
 std::optional<PathStatus> LinkCheck::lastStatusOf(const std::string& target) const
 {
     if (m_lastPath.empty() || m_lastPath != target)

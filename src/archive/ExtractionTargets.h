@@ -71,6 +71,8 @@ private:
 class LinkCheck {
 public:
     std::string linkInTheWay(const ExtractionTarget& target);
+    // True when no link stands at any folder of target (the target itself is not asked about).
+    bool foldersClear(const ExtractionTarget& target);
     // What stood at the end of the path checked last, when that path is target: the
     // check looked at it anyway, and the checks of the file need not look again.
     std::optional<PathStatus> lastStatusOf(const std::string& target) const;

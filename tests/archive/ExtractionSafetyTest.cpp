@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ExtractionFixture.h"
+#include "platform/DosDateTime.h"
 #include "platform/FileSystem.h"
 
 namespace zorv::test {
@@ -104,6 +106,57 @@ TEST_F(ExtractionSafetyTest, LinkWhereFileGoesIsNeitherFollowedNorReplaced)
     const ExtractionOutcome outcome = run(ExtractionMode::OriginalLocation);
     expectUntouched(outside);
     EXPECT_TRUE(isSymlink(link));
+    EXPECT_EQ(outcome.status, ExtractionStatus::WithErrors);
+}
+
+// Empty files are made at once under their own names; whatever stands there meets the
+// same checks and questions as any file, and a file made new gets its time and attributes.
+TEST_F(ExtractionSafetyTest, EmptyFilesMeetTheSameChecks)
+{
+    m_readAheadWorkers = 2; // the records of empty files are ready when their turn comes
+    const std::string outside = elsewhere();
+    const std::string docs = chosen() + "/docs";
+    makeArchive({{stored("docs/"), {}, kKindTopFolder},
+                 {stored("docs/new.txt"), {}, kKindFile},
+                 {stored("docs/existing.txt"), {}, kKindFile},
+                 {stored("docs/link.txt"), {}, kKindFile},
+                 {stored("docs/folder.txt"), {}, kKindFile},
+                 {stored("docs/sub/x.txt"), {}, kKindFile},
+                 {stored("docs/readonly.txt"), {}, kKindFile, 33}});
+    ASSERT_FALSE(createFolders(docs + "/folder.txt"));
+    WriteWholeFile(docs + "/existing.txt", {'o', 'l', 'd'});
+    ASSERT_EQ(symlink((outside + "/victim.txt").c_str(), (docs + "/link.txt").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (docs + "/sub").c_str()), 0);
+    m_port.expectQuestion("File " + docs +
+                              "/existing.txt already exists. If this file is confidential, we recommend to copy it in "
+                              "case of decryption errors, wipe it, decrypt new file  and if decryption is successful "
+                              "- wipe the copy. Do you nevertheless want to simply replace the existing file?",
+                          kButtonNo);
+    m_port.expectQuestion("Symbolic link " + docs + "/link.txt stands in the way of decrypted file " + docs +
+                              "/link.txt. This file cannot be decrypted. Skip this file?",
+                          kButtonYes);
+    m_port.expectQuestion("Folder " + docs +
+                              "/folder.txt exists with the same name as name of decrypted file. This file cannot be "
+                              "decrypted. Skip this file?",
+                          kButtonYes);
+    m_port.expectQuestion("Symbolic link " + docs + "/sub stands in the way of decrypted file " + docs +
+                              "/sub/x.txt. This file cannot be decrypted. Skip this file?",
+                          kButtonYes);
+    const ExtractionOutcome outcome = run(ExtractionMode::ChosenLocation, chosen());
+
+    EXPECT_EQ(ReadWholeFile(docs + "/new.txt"), Bytes{});
+    EXPECT_EQ(ReadWholeFile(docs + "/existing.txt"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_TRUE(isSymlink(docs + "/link.txt"));
+    EXPECT_TRUE(isFolder(docs + "/folder.txt"));
+    expectUntouched(outside);
+    EXPECT_FALSE(pathExists(outside + "/x.txt"));
+    struct stat made {};
+    ASSERT_EQ(stat((docs + "/new.txt").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0600u);
+    EXPECT_EQ(made.st_mtime, *timeFromDosDateTime(ArchivedItem{}.dosDateTime));
+    ASSERT_EQ(stat((docs + "/readonly.txt").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0400u);
+    EXPECT_EQ(outcome.filesDone, 2);
     EXPECT_EQ(outcome.status, ExtractionStatus::WithErrors);
 }
 
