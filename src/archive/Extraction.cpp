@@ -1,5 +1,6 @@
 #include "archive/Extraction.h"
 
+#include "archive/EmptyFileMaker.h"
 #include "archive/ExtractionMessages.h"
 #include "archive/PartialFiles.h"
 #include "archive/SmallUnits.h"
@@ -7,6 +8,7 @@
 #include "list/EntryList.h"
 #include "list/PathRelation.h"
 #include "platform/DosDateTime.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileSystem.h"
 
@@ -118,11 +120,19 @@ ExtractionOutcome Extraction::Decrypt(const EntryList& entries, const Extraction
     }
     BoundRecordPlaces(places, std::move(recordStarts));
     m_readAhead.begin(std::move(places), request.compressed, writing());
+    // Empty files are made on a second thread; where tests count file operations, on this one.
+    if (writing() && !fileOperationsWatched())
+        m_maker.emplace(request.access);
+    m_targets = &targets;
     std::size_t fileNumber = 0;
     for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break; entry = entry->next()) {
         if (isMarkedFile(*entry))
             flow = extractFile(*entry, targets, fileNumber++);
     }
+    if (flow != Flow::Break)
+        flow = takeMade(true);
+    m_maker.reset();
+    m_targets = nullptr;
     m_readAhead.end();
 
     // Files written into a recreated folder would change its time: the stored times are set
@@ -298,6 +308,67 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
                                          std::size_t fileNumber)
 {
     const ExtractionTarget target = targets.resolve(entry.path());
+    const std::optional<ReadAheadRecord> record = m_readAhead.take(fileNumber);
+    if (handToMaker(entry, target, record)) {
+        m_interaction.ProgressDetail(target.path);
+        return takeMade(false);
+    }
+    // What this file may ask comes after everything about the files before it.
+    if (takeMade(true) == Flow::Break)
+        return Flow::Break;
+    return extractFile(entry, target, record);
+}
+
+bool Extraction::handToMaker(const SelectionEntry& entry, const ExtractionTarget& target,
+                             const std::optional<ReadAheadRecord>& record)
+{
+    // The first file of a folder goes the usual way, which cleans the folder up first.
+    if (!m_maker || !record || record->info.contentLength != 0 || !record->content.empty() ||
+        target.problem != TargetProblem::None ||
+        !m_cleanedFolders.contains(std::string(EnclosingFolderOf(target.path))) || !m_linkCheck.foldersClear(target) ||
+        !m_diskChecks->passesQuietly(target.path, 0))
+        return false;
+    EmptyFileMaker::Job job;
+    job.entry = &entry;
+    job.target = target.path;
+    job.nameAt = EnclosingFolderOf(target.path).size();
+    job.dosDateTime = record->info.dosDateTime;
+    job.attributes = record->info.attributes;
+    m_maker->add(std::move(job));
+    return true;
+}
+
+Extraction::Flow Extraction::takeMade(bool wait)
+{
+    if (!m_maker)
+        return Flow::Next;
+    while (EmptyFileMaker::Job* job = m_maker->take(wait)) {
+        if (job->outcome == EmptyFileMaker::Outcome::Made) {
+            ++m_outcome.filesDone;
+            continue;
+        }
+        // Not made: the file goes the usual way now, decrypted again from the archive.
+        const SelectionEntry& entry = *job->entry;
+        if (extractFile(entry, m_targets->resolve(entry.path()), std::nullopt) == Flow::Break) {
+            takeBackMade();
+            return Flow::Break;
+        }
+    }
+    return Flow::Next;
+}
+
+void Extraction::takeBackMade()
+{
+    // A break ends the run at the file it came from: the files after it are not left made.
+    while (EmptyFileMaker::Job* job = m_maker->take(true)) {
+        if (job->outcome == EmptyFileMaker::Outcome::Made)
+            (void)deleteFile(job->target);
+    }
+}
+
+Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const ExtractionTarget& target,
+                                         const std::optional<ReadAheadRecord>& record)
+{
     const std::int64_t size = entry.size();
     const std::int64_t doneBefore = m_interaction.Progress().done();
     m_interaction.ProgressDetail(target.path);
@@ -307,7 +378,6 @@ Extraction::Flow Extraction::extractFile(const SelectionEntry& entry, const Extr
         return Flow::Next;
     };
 
-    const std::optional<ReadAheadRecord> record = m_readAhead.take(fileNumber);
     const bool direct = writing() && createEmptyDirectly(target, record);
     if (direct) {
         // Nothing stood where the file now is: of the checks only the drive's remain.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/ArchiveCrypto.h"
+#include "archive/EmptyFileMaker.h"
 #include "archive/ExtractionDiskChecks.h"
 #include "archive/ExtractionTargets.h"
 #include "archive/FileRecordDecryption.h"
@@ -107,6 +108,16 @@ private:
     void restoreFolderTimes();
 
     Flow extractFile(const SelectionEntry& entry, const ExtractionTargets& targets, std::size_t fileNumber);
+    Flow extractFile(const SelectionEntry& entry, const ExtractionTarget& target,
+                     const std::optional<ReadAheadRecord>& record);
+    // An empty file decrypted ahead, in a folder already cleaned up, with nothing to ask
+    // about its folders or its drive, goes to the maker; true when it did.
+    bool handToMaker(const SelectionEntry& entry, const ExtractionTarget& target,
+                     const std::optional<ReadAheadRecord>& record);
+    // Takes the maker's outcomes in order (all of them when wait is set); a file it did not
+    // make goes the usual way then, with its questions.
+    Flow takeMade(bool wait);
+    void takeBackMade();
     // The record decrypted ahead, written in one piece; nullopt when it is to be decrypted
     // from the archive.
     std::optional<DecryptFileResult> useReadAhead(const std::optional<ReadAheadRecord>& record,
@@ -141,9 +152,11 @@ private:
     ExtractionRequest m_request;
     ExtractionOutcome m_outcome;
     File m_output;
-    std::string m_partial; // the name m_output is written under, "" when none
-    bool m_direct = false; // m_partial is the target itself, made new by this run
-    FolderPlace m_folder;  // the folder files are made in, open while its files are made
+    std::string m_partial;                        // the name m_output is written under, "" when none
+    bool m_direct = false;                        // m_partial is the target itself, made new by this run
+    FolderPlace m_folder;                         // the folder files are made in, open while its files are made
+    std::optional<EmptyFileMaker> m_maker;        // while files are written
+    const ExtractionTargets* m_targets = nullptr; // during the file pass
     std::set<std::string> m_cleanedFolders;
     std::vector<std::pair<std::string, std::int32_t>> m_createdFolderTimes;
     // Answers that hold for the rest of the run.

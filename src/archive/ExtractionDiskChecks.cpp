@@ -147,6 +147,46 @@ CheckAnswer ExtractionDiskChecks::spaceAnswer(int answer, Level level)
     }
 }
 
+std::optional<ExtractionDiskChecks::Level> ExtractionDiskChecks::levelOf(const Drive& drive, std::int64_t free,
+                                                                         std::int64_t required)
+{
+    const std::int64_t spare = std::max<std::int64_t>(free - kFreeSpaceReserve, 0) - required;
+    const bool fixed = drive.info.kind == DriveKind::Fixed;
+    if (spare <= 0)
+        return kNoSpace;
+    if (spare < kLowSpare && fixed)
+        return kLowSpace;
+    if (spare < kLittleSpare && fixed)
+        return kLittleSpace;
+    return std::nullopt;
+}
+
+bool ExtractionDiskChecks::passesQuietly(const std::string& target, std::int64_t size)
+{
+    const Drive& drive = driveOf(target);
+    if (!drive.checked)
+        return true;
+    if (drive.limit >= 0 && size > drive.limit && !m_writeAllOversized)
+        return false;
+    const Result<std::int64_t> free = freeBytes(target, size);
+    if (!free)
+        return true;
+    if (const std::optional<Level> level = levelOf(drive, *free, size)) {
+        // Silent only where a No to All answer covers the level and no Yes to All does.
+        for (int k = *level; k < kLevelCount; ++k) {
+            if (m_skipAll[k])
+                return false;
+        }
+        bool proceed = false;
+        for (int k = 0; k <= *level; ++k)
+            proceed = proceed || m_proceedAll[k];
+        if (!proceed)
+            return false;
+    }
+    chargeWritten(size);
+    return true;
+}
+
 CheckAnswer ExtractionDiskChecks::checkFreeSpace(const Drive& drive, const std::string& target, std::int64_t size,
                                                  std::int64_t existingSize)
 {
@@ -156,17 +196,10 @@ CheckAnswer ExtractionDiskChecks::checkFreeSpace(const Drive& drive, const std::
         return CheckAnswer::Proceed; // nothing known to warn about
     const std::int64_t available = std::max<std::int64_t>(*free - kFreeSpaceReserve, 0);
     const std::int64_t spare = available - required;
-    const bool fixed = drive.info.kind == DriveKind::Fixed;
-
-    Level level;
-    if (spare <= 0)
-        level = kNoSpace;
-    else if (spare < kLowSpare && fixed)
-        level = kLowSpace;
-    else if (spare < kLittleSpare && fixed)
-        level = kLittleSpace;
-    else
+    const std::optional<Level> found = levelOf(drive, *free, required);
+    if (!found)
         return CheckAnswer::Proceed;
+    const Level level = *found;
 
     // Yes to All at a level covers it and every more severe one; No to All covers it and
     // every milder one. A skip answer wins where both apply.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "interaction/Interaction.h"
@@ -44,6 +45,9 @@ public:
     // A file of size bytes is to be written at target, replacing existingSize bytes (0
     // when nothing is there).
     CheckAnswer check(const std::string& target, std::int64_t size, std::int64_t existingSize);
+    // True when check(target, size, 0) would go on without a question; the file is then
+    // counted as check counts it. False changes nothing: check is to ask.
+    bool passesQuietly(const std::string& target, std::int64_t size);
 
 private:
     // Free-space levels, most severe first.
@@ -59,6 +63,8 @@ private:
     CheckAnswer checkSizeLimit(const Drive& drive, const std::string& target, std::int64_t size);
     CheckAnswer checkFreeSpace(const Drive& drive, const std::string& target, std::int64_t size,
                                std::int64_t existingSize);
+    // The level a file of required bytes meets with free bytes on drive; none when it fits well.
+    static std::optional<Level> levelOf(const Drive& drive, std::int64_t free, std::int64_t required);
     // The free bytes of the target's folder, or an error when the system cannot tell.
     Result<std::int64_t> freeBytes(const std::string& target, std::int64_t required);
     // Counts a file about to be written against the free space known for its folder.

@@ -160,5 +160,33 @@ TEST_F(ExtractionSafetyTest, EmptyFilesMeetTheSameChecks)
     EXPECT_EQ(outcome.status, ExtractionStatus::WithErrors);
 }
 
+// A break at a file that could not be made at once ends the run there: the empty files
+// after it are not left behind, however far ahead they were made.
+TEST_F(ExtractionSafetyTest, BreakAtEmptyFileLeavesNoLaterFile)
+{
+    m_readAheadWorkers = 2;
+    const std::string docs = chosen() + "/docs";
+    std::vector<ArchivedItem> items{{stored("docs/"), {}, kKindTopFolder},
+                                    {stored("docs/first.txt"), {}, kKindFile},
+                                    {stored("docs/existing.txt"), {}, kKindFile}};
+    for (int i = 0; i < 300; ++i)
+        items.push_back({stored("docs/later" + std::to_string(i)), {}, kKindFile});
+    makeArchive(items);
+    ASSERT_FALSE(createFolders(docs));
+    WriteWholeFile(docs + "/existing.txt", {'o', 'l', 'd'});
+    m_port.expectQuestion("File " + docs +
+                              "/existing.txt already exists. If this file is confidential, we recommend to copy it in "
+                              "case of decryption errors, wipe it, decrypt new file  and if decryption is successful "
+                              "- wipe the copy. Do you nevertheless want to simply replace the existing file?",
+                          kButtonBreak);
+    const ExtractionOutcome outcome = run(ExtractionMode::ChosenLocation, chosen());
+    EXPECT_TRUE(pathExists(docs + "/first.txt"));
+    EXPECT_EQ(ReadWholeFile(docs + "/existing.txt"), (Bytes{'o', 'l', 'd'}));
+    for (int i = 0; i < 300; ++i)
+        EXPECT_FALSE(pathExists(docs + "/later" + std::to_string(i))) << i;
+    EXPECT_EQ(outcome.filesDone, 1);
+    EXPECT_EQ(outcome.status, ExtractionStatus::Broken);
+}
+
 } // namespace
 } // namespace zorv::test
