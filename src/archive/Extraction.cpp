@@ -28,6 +28,49 @@ bool isMarkedFile(const SelectionEntry& entry)
     return isFileKind(entry.kind()) && entry.state() == kStateDecrypt;
 }
 
+// The records of the marked files, each with where the next record of the archive starts.
+// An opened archive lists its records in the order they lie in it: then each end is the
+// next start met along the chain, and no list of every record's start (8 bytes an entry
+// at a million entries) is needed beside the places. Any other order is sorted out.
+std::vector<RecordPlace> markedRecordPlaces(const EntryList& entries)
+{
+    std::size_t marked = 0;
+    std::int64_t firstStart = 0;
+    std::int64_t lastStart = 0;
+    bool ascending = true;
+    for (const SelectionEntry* entry = entries.head(); entry != nullptr; entry = entry->next()) {
+        marked += isMarkedFile(*entry) ? 1 : 0;
+        if (entry->dataPosition() > 0) {
+            ascending = ascending && entry->dataPosition() > lastStart;
+            firstStart = firstStart == 0 ? entry->dataPosition() : firstStart;
+            lastStart = entry->dataPosition();
+        }
+    }
+    std::vector<RecordPlace> places;
+    places.reserve(marked);
+    std::vector<std::int64_t> recordStarts;
+    std::size_t waiting = marked; // the place whose end is the next start, if any
+    for (const SelectionEntry* entry = entries.head(); entry != nullptr; entry = entry->next()) {
+        if (entry->dataPosition() > 0) {
+            if (!ascending) {
+                recordStarts.push_back(entry->dataPosition());
+            } else if (waiting < places.size()) {
+                places[waiting].end = entry->dataPosition();
+            }
+            waiting = marked;
+        }
+        if (isMarkedFile(*entry)) {
+            const std::int64_t position = entry->dataPosition();
+            places.push_back({position, entry->size(), position > 0 ? 0 : firstStart});
+            waiting = position > 0 ? places.size() - 1 : marked;
+        }
+    }
+    if (!ascending) {
+        BoundRecordPlaces(places, std::move(recordStarts));
+    }
+    return places;
+}
+
 } // namespace
 
 Extraction::Extraction(VolumeSet& volumes, ArchiveCrypto crypto, WorkBuffers& buffers, Interaction& interaction,
@@ -110,16 +153,7 @@ ExtractionOutcome Extraction::Decrypt(const EntryList& entries, const Extraction
         if (isMarkedFolder(*entry))
             flow = recreateFolder(*entry, targets);
     }
-    std::vector<RecordPlace> places;
-    std::vector<std::int64_t> recordStarts;
-    for (const SelectionEntry* entry = entries.head(); entry != nullptr; entry = entry->next()) {
-        if (isMarkedFile(*entry))
-            places.push_back({entry->dataPosition(), entry->size()});
-        if (entry->dataPosition() > 0)
-            recordStarts.push_back(entry->dataPosition());
-    }
-    BoundRecordPlaces(places, std::move(recordStarts));
-    m_readAhead.begin(std::move(places), request.compressed, writing());
+    m_readAhead.begin(markedRecordPlaces(entries), request.compressed, writing());
     // Empty files are made on a second thread; where tests count file operations, on this one.
     if (writing() && !fileOperationsWatched())
         m_maker.emplace(request.access);

@@ -22,7 +22,7 @@ ExtractionTargets::ExtractionTargets(const EntryList& entries, ExtractionMode mo
         m_chosenFolder.push_back('/');
     for (const SelectionEntry* entry = entries.head(); entry != nullptr; entry = entry->next()) {
         if (entry->kind() == kKindTopFolder || entry->kind() == kKindTopFile)
-            m_topLevel.try_emplace(std::string_view(entry->path()), entry);
+            m_topLevel.try_emplace(entry->path(), entry);
     }
 }
 
@@ -54,7 +54,7 @@ ExtractionTarget ExtractionTargets::resolve(const std::string& storedPath) const
 
     // An entry outside every top-level item (the opening never makes one) stands for itself.
     const SelectionEntry* top = topLevelOf(storedPath, foreign);
-    const std::string_view topPath = top != nullptr ? std::string_view(top->path()) : std::string_view(storedPath);
+    const std::string topPath = top != nullptr ? top->path() : storedPath;
     const std::string_view holder = EnclosingFolderOf(topPath, foreign);
     target.parts =
         SplitPathNames(WithoutTrailingSeparator(std::string_view(storedPath).substr(holder.size()), foreign), foreign);

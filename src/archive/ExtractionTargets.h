@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +62,12 @@ private:
     ExtractionMode m_mode;
     std::string m_chosenFolder; // with a trailing '/'
     // Top-level items by path (the first of equal paths); the views point into the list.
-    std::unordered_map<std::string_view, const SelectionEntry*> m_topLevel;
+    // Looked up by views of a stored path, without a copy for each candidate.
+    struct TransparentHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, const SelectionEntry*, TransparentHash, std::equal_to<>> m_topLevel;
 };
 
 // ExtractionTargets::linkInTheWay for the targets of one run, which come folder by

@@ -1,5 +1,7 @@
 #include "list/EntryList.h"
 
+#include <algorithm>
+#include <limits>
 #include <new>
 
 #include "list/PathRelation.h"
@@ -24,6 +26,31 @@ bool takesDuplicateMark(std::uint8_t state)
 
 } // namespace
 
+const PathIndex& SelectionEntry::paths() const
+{
+    const std::uintptr_t block = reinterpret_cast<std::uintptr_t>(this) & ~std::uintptr_t{kBlockBytes - 1};
+    return **reinterpret_cast<const PathIndex* const*>(block);
+}
+
+std::string SelectionEntry::path() const
+{
+    return m_node == 0 ? std::string() : paths().pathOf(m_node);
+}
+
+void SelectionEntry::copyPath(std::string& out) const
+{
+    if (m_node == 0) {
+        out.clear();
+    } else {
+        paths().copyPath(m_node, out);
+    }
+}
+
+bool SelectionEntry::isFolder() const
+{
+    return m_node != 0 && paths().isFolder(m_node);
+}
+
 EntryList::~EntryList()
 {
     ChainClear();
@@ -32,7 +59,7 @@ EntryList::~EntryList()
 bool EntryList::isIndexed(const SelectionEntry& entry)
 {
     const bool shiftedNew = entry.m_kind >= kKindTopFolder + kKindNewShift && entry.m_kind <= kKindFile + kKindNewShift;
-    return !shiftedNew && entry.m_kind != kKindRemoved && !entry.m_path.empty();
+    return !shiftedNew && entry.m_kind != kKindRemoved && entry.m_node != 0;
 }
 
 void EntryList::ChainInit()
@@ -51,17 +78,38 @@ SelectionEntry* EntryList::newEntry()
         // Room in the free list for every entry there is, so that releasing never allocates.
         m_freeEntries.reserve((m_blocks.size() + 1) * kEntriesPerBlock);
         m_blocks.reserve(m_blocks.size() + 1);
-        m_blocks.push_back(std::make_unique<SelectionEntry[]>(kEntriesPerBlock));
+        m_blocks.push_back(std::make_unique<EntryBlock>());
+        m_blocks.back()->paths = &m_index;
         m_usedInLastBlock = 0;
     }
-    return &m_blocks.back()[m_usedInLastBlock++];
+    return &m_blocks.back()->entries[m_usedInLastBlock++];
+}
+
+bool EntryList::fileAsKind(SelectionEntry& entry)
+{
+    const bool indexed = isIndexed(entry);
+    if (entry.m_filed && !indexed) {
+        m_index.unfile(entry.m_node, entry);
+    } else if (!entry.m_filed && indexed) {
+        try {
+            m_index.file(entry.m_node, entry);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    entry.m_filed = indexed;
+    return true;
 }
 
 void EntryList::releaseEntry(SelectionEntry* entry)
 {
-    WipeString(entry->m_path);
+    if (entry->m_filed) {
+        m_index.unfile(entry->m_node, *entry);
+    }
+    m_index.release(entry->m_node);
+    entry->m_node = 0;
+    entry->m_filed = false;
     entry->m_next = nullptr;
-    entry->m_indexNode = nullptr;
     entry->m_sequence = 0;
     entry->m_kind = 0;
     entry->m_state = 0;
@@ -79,23 +127,28 @@ SelectionEntry* EntryList::appendWithState(int kind, std::string_view path, std:
         m_memoryFlag = false;
         return nullptr;
     }
+    if (m_nextSequence == std::numeric_limits<std::uint32_t>::max()) {
+        renumber();
+    }
     SelectionEntry* entry = nullptr;
     try {
         entry = newEntry();
-        entry->m_kind = kind;
+        entry->m_kind = static_cast<std::int16_t>(kind);
         entry->m_state = state;
         entry->m_pendingScan = static_cast<std::int16_t>(flag);
         entry->m_size = size;
         entry->m_dataPosition = dataPosition;
-        entry->m_path.assign(path);
         entry->m_sequence = m_nextSequence;
-        if (isIndexed(*entry)) {
-            m_index.insert(*entry);
-        }
+        entry->m_node = path.empty() ? 0 : m_index.acquire(path);
     } catch (const std::bad_alloc&) {
         if (entry != nullptr) {
             releaseEntry(entry);
         }
+        m_memoryFlag = false;
+        return nullptr;
+    }
+    if (!fileAsKind(*entry)) {
+        releaseEntry(entry);
         m_memoryFlag = false;
         return nullptr;
     }
@@ -133,9 +186,9 @@ bool EntryList::ChainAddUnique(int kind, std::string_view path, int mode, std::i
 
 void EntryList::ChainClear()
 {
+    // The index wipes every name; the paths live nowhere else.
     m_index.clear();
     for (SelectionEntry* entry = m_head; entry != nullptr; entry = entry->m_next) {
-        WipeString(entry->m_path);
         entry->m_size = 0;
         entry->m_dataPosition = 0;
     }
@@ -145,6 +198,7 @@ void EntryList::ChainClear()
     m_usedInLastBlock = kEntriesPerBlock;
     m_head = m_tail = m_cursor = nullptr;
     m_count = 0;
+    m_nextSequence = 1;
     WipeString(m_freshRoot);
 }
 
@@ -159,7 +213,6 @@ void EntryList::DiscardPendingEntries()
             entry = following;
             continue;
         }
-        m_index.remove(*entry);
         if (previous == nullptr) {
             m_head = following;
         } else {
@@ -188,28 +241,30 @@ void EntryList::SettlePendingEntries()
 
 void EntryList::setKind(SelectionEntry& entry, int kind)
 {
-    const bool wasIndexed = isIndexed(entry);
-    const int previous = entry.m_kind;
-    entry.m_kind = kind;
-    const bool indexed = isIndexed(entry);
-    if (wasIndexed && !indexed) {
-        m_index.remove(entry);
-    } else if (!wasIndexed && indexed) {
-        try {
-            m_index.insert(entry);
-        } catch (const std::bad_alloc&) {
-            entry.m_kind = previous;
-            m_memoryFlag = false;
-        }
+    const std::int16_t previous = entry.m_kind;
+    entry.m_kind = static_cast<std::int16_t>(kind);
+    if (!fileAsKind(entry)) {
+        entry.m_kind = previous;
+        m_memoryFlag = false;
     }
 }
 
 void EntryList::markRemoved(SelectionEntry& entry)
 {
-    m_index.remove(entry);
     entry.m_kind = kKindRemoved;
     entry.m_state = kStateRemoved;
-    WipeString(entry.m_path);
+    fileAsKind(entry); // only unfiles, which never fails
+    m_index.release(entry.m_node);
+    entry.m_node = 0;
+}
+
+void EntryList::renumber()
+{
+    std::uint32_t sequence = 0;
+    for (SelectionEntry* entry = m_head; entry != nullptr; entry = entry->m_next) {
+        entry->m_sequence = ++sequence;
+    }
+    m_nextSequence = sequence + 1;
 }
 
 void EntryList::noteState(SelectionEntry& entry)
@@ -251,19 +306,24 @@ std::string EntryList::checkIndexes() const
         ++counted;
         last = entry;
         if (entry->m_sequence <= lastSequence) {
-            return "chain out of sequence at \"" + entry->m_path + "\"";
+            return "chain out of sequence at \"" + entry->path() + "\"";
         }
         lastSequence = entry->m_sequence;
+        if (&entry->paths() != &m_index || (entry->m_kind == kKindRemoved && entry->m_node != 0)) {
+            return "entry \"" + entry->path() + "\" has no path of this list";
+        }
         if (!isIndexed(*entry)) {
-            if (entry->m_indexNode != nullptr) {
-                return "ignored entry \"" + entry->m_path + "\" is still indexed";
+            if (entry->m_filed) {
+                return "ignored entry \"" + entry->path() + "\" is still indexed";
             }
             continue;
         }
         ++indexed;
-        const PathIndexNode* node = m_index.find(entry->m_path);
-        if (node == nullptr || entry->m_indexNode != node) {
-            return "entry \"" + entry->m_path + "\" is missing from the index";
+        const PathIndexNode* node = m_index.find(entry->path());
+        const std::span<SelectionEntry* const> filed =
+            node == nullptr ? std::span<SelectionEntry* const>() : node->entries();
+        if (!entry->m_filed || std::find(filed.begin(), filed.end(), entry) == filed.end()) {
+            return "entry \"" + entry->path() + "\" is missing from the index";
         }
     }
     if (counted != m_count || last != m_tail || (m_count == 0 && m_head != nullptr)) {

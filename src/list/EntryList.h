@@ -104,15 +104,25 @@ private:
     static bool isIndexed(const SelectionEntry& entry);
     SelectionEntry* appendWithState(int kind, std::string_view path, std::uint8_t state, std::int64_t size,
                                     std::int64_t dataPosition, int flag);
+    // Files or unfiles the entry as its kind and path ask; false when filing it failed for memory.
+    bool fileAsKind(SelectionEntry& entry);
+    // Numbers the chain afresh from 1 when the numbers run out.
+    void renumber();
     void noteState(SelectionEntry& entry);
     // Entries come from blocks in chain order, so that a pass along the chain reads memory
     // in sequence instead of jumping for every entry; freed entries are reused.
     SelectionEntry* newEntry();
-    // Wipes the path, zeroes the numbers and keeps the record for reuse.
+    // Gives the path back to the index, zeroes the numbers and keeps the record for reuse.
     void releaseEntry(SelectionEntry* entry);
 
-    static constexpr std::size_t kEntriesPerBlock = 1024;
-    std::vector<std::unique_ptr<SelectionEntry[]>> m_blocks;
+    static constexpr std::size_t kEntriesPerBlock =
+        (SelectionEntry::kBlockBytes - sizeof(const PathIndex*)) / sizeof(SelectionEntry);
+    struct alignas(SelectionEntry::kBlockBytes) EntryBlock {
+        const PathIndex* paths = nullptr;
+        SelectionEntry entries[kEntriesPerBlock];
+    };
+    static_assert(sizeof(EntryBlock) == SelectionEntry::kBlockBytes);
+    std::vector<std::unique_ptr<EntryBlock>> m_blocks;
     std::size_t m_usedInLastBlock = kEntriesPerBlock;
     std::vector<SelectionEntry*> m_freeEntries;
 
@@ -120,7 +130,7 @@ private:
     SelectionEntry* m_tail = nullptr;
     SelectionEntry* m_cursor = nullptr;
     std::size_t m_count = 0;
-    std::uint64_t m_nextSequence = 1;
+    std::uint32_t m_nextSequence = 1;
     bool m_memoryFlag = true;
     std::size_t m_entryLimit = std::numeric_limits<std::size_t>::max();
     std::vector<StateMark>* m_journal = nullptr;

@@ -13,8 +13,8 @@ ListRow rowFor(const SelectionEntry& entry, ListMode mode)
 {
     ListRow row;
     row.path = entry.path();
-    row.name = NameOf(entry.path());
-    row.location = LocationOf(entry.path());
+    row.name = NameOf(row.path);
+    row.location = LocationOf(row.path);
     row.type = isFolderKind(entry.kind()) ? RowType::Folder : RowType::File;
     row.stateImage = StateImage(mode, entry.state());
     row.size = entry.size();
@@ -120,14 +120,14 @@ std::vector<ListRow> FolderLevelRows(const EntryList& list, ListMode mode, std::
 
     std::string prefix = JoinPath(folder, "");
     if (const PathIndexNode* node = list.index().find(prefix)) {
-        for (const PathIndexNode* child : node->children()) {
-            const int shownKind = child->isFolder() ? kKindFolder : kKindFile;
-            for (const SelectionEntry* entry : child->entries()) {
+        list.index().forEachChild(*node, [&](const PathIndexNode& child) {
+            const int shownKind = child.isFolder() ? kKindFolder : kKindFile;
+            for (const SelectionEntry* entry : child.entries()) {
                 if (entry->kind() == shownKind) {
                     rows.push_back(rowFor(*entry, mode));
                 }
             }
-        }
+        });
     }
     WipeString(prefix);
     sortRows(rows, false, order);

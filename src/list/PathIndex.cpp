@@ -1,7 +1,10 @@
 #include "list/PathIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <new>
 
 #include "list/PathRelation.h"
 #include "platform/SecureWipe.h"
@@ -24,9 +27,30 @@ bool foldingIsIdentity()
     return identity;
 }
 
-std::uint64_t hashOf(std::string_view key)
+// A key's hash is built name by name from the root down, so that a node's hash follows from
+// its parent's and its own name, and a whole key's from its names, without either being stored.
+constexpr std::uint64_t kRootHash = 0x51ED27A3C4B9F60DULL;
+
+std::uint64_t withName(std::uint64_t parentHash, std::string_view name)
 {
-    return std::hash<std::string_view>{}(key);
+    std::uint64_t hash = (parentHash ^ std::hash<std::string_view>{}(name)) * 0x9E3779B97F4A7C15ULL;
+    return hash ^ (hash >> 29);
+}
+
+// The names of key are cut after every separator but a last one, which is how
+// EnclosingFolderOf finds the folder above each of them.
+std::uint64_t hashOfKey(std::string_view key)
+{
+    const bool foreign = IsForeignPath(key);
+    std::uint64_t hash = kRootHash;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < key.size(); ++i) {
+        if (IsPathSeparator(key[i], foreign)) {
+            hash = withName(hash, key.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    return withName(hash, key.substr(start));
 }
 
 bool bySequence(std::uint64_t sequence, const SelectionEntry* entry)
@@ -36,53 +60,12 @@ bool bySequence(std::uint64_t sequence, const SelectionEntry* entry)
 
 } // namespace
 
-PathIndexNode::~PathIndexNode()
+PathIndex::PathIndex()
 {
-    SecureZero(m_key.data(), m_key.size());
+    m_blocks.push_back(std::make_unique<PathIndexNode[]>(kNodesPerBlock));
+    m_freeNodes.reserve(kNodesPerBlock);
+    m_usedInLastBlock = 1; // the root
 }
-
-void PathIndexNode::addEntry(SelectionEntry& entry)
-{
-    if (m_firstEntry == nullptr && m_moreEntries.empty()) {
-        m_firstEntry = &entry;
-        return;
-    }
-    if (m_moreEntries.empty()) {
-        m_moreEntries.reserve(2);
-        m_moreEntries.push_back(m_firstEntry);
-    }
-    // Appends come last in the chain; an entry that comes back into the index goes to its place.
-    m_moreEntries.insert(std::upper_bound(m_moreEntries.begin(), m_moreEntries.end(), entry.sequence(), bySequence),
-                         &entry);
-    m_firstEntry = m_moreEntries.front();
-}
-
-void PathIndexNode::removeEntry(SelectionEntry& entry)
-{
-    if (m_moreEntries.empty()) {
-        m_firstEntry = nullptr;
-        return;
-    }
-    m_moreEntries.erase(std::find(m_moreEntries.begin(), m_moreEntries.end(), &entry));
-    m_firstEntry = m_moreEntries.front();
-    if (m_moreEntries.size() == 1) {
-        m_moreEntries.clear();
-    }
-}
-
-void PathIndexNode::reset()
-{
-    SecureZero(m_key.data(), m_key.size());
-    m_key.clear();
-    m_hash = 0;
-    m_parent = nullptr;
-    m_slotInParent = 0;
-    m_children.clear();
-    m_firstEntry = nullptr;
-    m_moreEntries.clear();
-}
-
-PathIndex::PathIndex() = default;
 
 PathIndex::~PathIndex()
 {
@@ -98,265 +81,423 @@ std::string_view PathIndex::folded(std::string_view path) const
     return m_foldBuffer;
 }
 
-PathIndexNode* PathIndex::newNode(const PathIndexNode& parent)
+std::size_t PathIndex::pathLength(NodeId id) const
+{
+    std::size_t length = 0;
+    for (; id != kNoNode; id = node(id).m_parent) {
+        length += node(id).m_nameLength;
+    }
+    return length;
+}
+
+void PathIndex::copyPath(NodeId id, std::string& out) const
+{
+    out.resize(pathLength(id));
+    std::size_t end = out.size();
+    for (; id != kNoNode; id = node(id).m_parent) {
+        const std::string_view name = nameOf(node(id));
+        end -= name.size();
+        std::memcpy(out.data() + end, name.data(), name.size());
+    }
+}
+
+std::string PathIndex::pathOf(NodeId id) const
+{
+    std::string path;
+    copyPath(id, path);
+    return path;
+}
+
+bool PathIndex::keyIs(NodeId id, std::string_view key) const
+{
+    // From the last name up: two different paths nearly always differ in their last name.
+    for (; id != kNoNode; id = node(id).m_parent) {
+        const std::string_view name = nameOf(node(id));
+        if (key.size() < name.size() || key.substr(key.size() - name.size()) != name) {
+            return false;
+        }
+        key.remove_suffix(name.size());
+    }
+    return key.empty();
+}
+
+void PathIndex::storeName(PathIndexNode& n, std::string_view name)
+{
+    if (name.size() > n.m_nameRoom) {
+        if (name.size() > kNameChunkBytes) {
+            throw std::bad_alloc();
+        }
+        if (kNameChunkBytes - m_usedInLastChunk < name.size()) {
+            // The rest of the last chunk stays unused: names never cross chunks.
+            if (m_nameChunks.size() >= std::numeric_limits<std::uint32_t>::max() / kNameChunkBytes) {
+                throw std::bad_alloc();
+            }
+            m_nameChunks.reserve(m_nameChunks.size() + 1);
+            m_nameChunks.push_back(std::make_unique_for_overwrite<char[]>(kNameChunkBytes));
+            m_usedInLastChunk = 0;
+        }
+        n.m_nameOffset = static_cast<std::uint32_t>((m_nameChunks.size() - 1) * kNameChunkBytes + m_usedInLastChunk);
+        n.m_nameRoom = static_cast<std::uint32_t>(name.size());
+        m_usedInLastChunk += name.size();
+    }
+    std::memcpy(nameBytes(n), name.data(), name.size());
+    n.m_nameLength = static_cast<std::uint32_t>(name.size());
+}
+
+PathIndex::NodeId PathIndex::newNode(NodeId parent)
 {
     // A freed node is taken again only where it keeps every node after its parent.
-    if (!m_freeNodes.empty() && (&parent == &m_root || m_freeNodes.back()->m_order > parent.m_order)) {
-        PathIndexNode* node = m_freeNodes.back();
+    if (!m_freeNodes.empty() && (parent == kNoNode || m_freeNodes.back() > parent)) {
+        const NodeId id = m_freeNodes.back();
         m_freeNodes.pop_back();
-        return node;
+        return id;
     }
     if (m_usedInLastBlock == kNodesPerBlock) {
+        if (m_blocks.size() >= std::numeric_limits<NodeId>::max() / kNodesPerBlock - 1) {
+            throw std::bad_alloc();
+        }
         // Room in the free list for every node there is, so that releasing never allocates.
         m_freeNodes.reserve((m_blocks.size() + 1) * kNodesPerBlock);
         m_blocks.reserve(m_blocks.size() + 1);
         m_blocks.push_back(std::make_unique<PathIndexNode[]>(kNodesPerBlock));
         m_usedInLastBlock = 0;
     }
-    PathIndexNode* node = &m_blocks.back()[m_usedInLastBlock];
-    node->m_order = (m_blocks.size() - 1) * kNodesPerBlock + m_usedInLastBlock;
-    ++m_usedInLastBlock;
-    return node;
+    return static_cast<NodeId>((m_blocks.size() - 1) * kNodesPerBlock + m_usedInLastBlock++);
 }
 
-void PathIndex::releaseNode(PathIndexNode* node)
+void PathIndex::releaseNode(NodeId id)
 {
-    node->reset();
-    m_freeNodes.push_back(node);
+    PathIndexNode& n = node(id);
+    SecureZero(nameBytes(n), n.m_nameLength);
+    // The room in the arena stays with the node for its next name.
+    n.m_nameLength = 0;
+    n.m_parent = n.m_firstChild = n.m_nextSibling = n.m_previousSibling = kNoNode;
+    n.m_flags = 0;
+    n.m_entries = 0;
+    m_freeNodes.push_back(id);
 }
 
-PathIndexNode* PathIndex::findNode(std::string_view key) const
+PathIndex::NodeId PathIndex::findNode(std::string_view key, std::uint64_t hash) const
 {
-    if (key.empty() || m_table.empty()) {
-        return nullptr;
+    if (m_table.empty()) {
+        return kNoNode;
     }
-    const std::uint64_t hash = hashOf(key);
     const std::size_t mask = m_table.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        PathIndexNode* node = m_table[slot];
-        if (node == nullptr) {
-            return nullptr;
+        const NodeId id = m_table[slot];
+        if (id == kNoNode) {
+            return kNoNode;
         }
-        if (node != &m_root && node->m_hash == hash && node->m_key == key) {
-            return node;
+        if (id != kErasedSlot && keyIs(id, key)) {
+            return id;
         }
     }
+}
+
+PathIndex::NodeId PathIndex::findNode(std::string_view key) const
+{
+    return key.empty() ? kNoNode : findNode(key, hashOfKey(key));
 }
 
 void PathIndex::tableGrow()
 {
     std::size_t size = 16;
-    while (size < (m_nodeCount + 1) * 4) {
+    while (size < (m_nodeCount + 1) * 2) {
         size *= 2;
     }
-    std::vector<PathIndexNode*> table(size, nullptr);
-    for (PathIndexNode* node : m_table) {
-        if (node != nullptr && node != &m_root) {
-            std::size_t slot = node->m_hash & (size - 1);
-            while (table[slot] != nullptr) {
-                slot = (slot + 1) & (size - 1);
-            }
-            table[slot] = node;
+    // Parents come before their children, so one sweep in node order finds every hash.
+    const std::size_t nodes = (m_blocks.size() - 1) * kNodesPerBlock + m_usedInLastBlock;
+    std::vector<std::uint64_t> hashes(nodes);
+    std::vector<NodeId> table(size, kNoNode);
+    hashes[0] = kRootHash;
+    for (NodeId id = 1; id < nodes; ++id) {
+        const PathIndexNode& n = node(id);
+        if (n.m_nameLength == 0) {
+            continue;
         }
+        hashes[id] = withName(hashes[n.m_parent], nameOf(n));
+        std::size_t slot = hashes[id] & (size - 1);
+        while (table[slot] != kNoNode) {
+            slot = (slot + 1) & (size - 1);
+        }
+        table[slot] = id;
     }
     m_table.swap(table);
-    m_tombstones = 0;
+    m_erased = 0;
 }
 
-void PathIndex::tableInsert(PathIndexNode* node)
+void PathIndex::tableInsert(NodeId id, std::uint64_t hash)
 {
-    if ((m_nodeCount + m_tombstones + 1) * 2 > m_table.size()) {
-        tableGrow();
-    }
     const std::size_t mask = m_table.size() - 1;
-    std::size_t slot = node->m_hash & mask;
-    while (m_table[slot] != nullptr && m_table[slot] != &m_root) {
+    std::size_t slot = hash & mask;
+    while (m_table[slot] != kNoNode && m_table[slot] != kErasedSlot) {
         slot = (slot + 1) & mask;
     }
-    if (m_table[slot] == &m_root) {
-        --m_tombstones;
+    if (m_table[slot] == kErasedSlot) {
+        --m_erased;
     }
-    m_table[slot] = node;
+    m_table[slot] = id;
     ++m_nodeCount;
 }
 
-void PathIndex::tableErase(PathIndexNode* node)
+void PathIndex::tableErase(NodeId id)
 {
+    std::string key;
+    copyPath(id, key);
     const std::size_t mask = m_table.size() - 1;
-    std::size_t slot = node->m_hash & mask;
-    while (m_table[slot] != node) {
+    std::size_t slot = hashOfKey(key) & mask;
+    WipeString(key);
+    while (m_table[slot] != id) {
         slot = (slot + 1) & mask;
     }
-    // The root never stands in the table, so it marks a slot that was used.
-    m_table[slot] = &m_root;
-    ++m_tombstones;
+    m_table[slot] = kErasedSlot;
+    ++m_erased;
     --m_nodeCount;
 }
 
 const PathIndexNode* PathIndex::find(std::string_view path) const
 {
-    return findNode(folded(path));
+    const NodeId id = findNode(folded(path));
+    return id == kNoNode ? nullptr : &node(id);
 }
 
 SelectionEntry* PathIndex::first(std::string_view path) const
 {
-    const PathIndexNode* node = find(path);
-    return node == nullptr ? nullptr : node->m_firstEntry;
+    const PathIndexNode* found = find(path);
+    return found == nullptr ? nullptr : found->firstEntry();
 }
 
 const PathIndexNode* PathIndex::enclosingFolder(std::string_view path) const
 {
     const std::string_view key = folded(path);
-    if (const PathIndexNode* node = findNode(key)) {
-        return node->m_parent == &m_root ? nullptr : node->m_parent;
+    if (const NodeId id = findNode(key); id != kNoNode) {
+        return node(id).m_parent == kNoNode ? nullptr : &node(node(id).m_parent);
     }
     for (std::string_view up = EnclosingFolderOf(key); !up.empty(); up = EnclosingFolderOf(up)) {
-        if (const PathIndexNode* node = findNode(up)) {
-            return node;
+        if (const NodeId id = findNode(up); id != kNoNode) {
+            return &node(id);
         }
     }
     return nullptr;
 }
 
-PathIndexNode* PathIndex::findOrCreate(std::string_view key)
+PathIndex::NodeId PathIndex::makeNode(NodeId parent, std::string_view key, std::size_t parentLength)
 {
-    if (PathIndexNode* node = findNode(key)) {
-        return node;
+    // Everything that can fail comes before the node is linked, so that a failure leaves no trace.
+    if ((m_nodeCount + m_erased + 1) * 4 > m_table.size() * 3) {
+        tableGrow();
     }
-    // The folders above the key that are missing too; nearly always none.
-    std::size_t missingFolders = 0;
-    PathIndexNode* parent = &m_root;
-    for (std::string_view up = EnclosingFolderOf(key); !up.empty(); up = EnclosingFolderOf(up)) {
-        if (PathIndexNode* existing = findNode(up)) {
-            parent = existing;
-            break;
-        }
-        ++missingFolders;
-    }
-    PathIndexNode* made = nullptr;
+    const NodeId id = newNode(parent);
+    PathIndexNode& made = node(id);
     try {
-        for (std::size_t levelsUp = missingFolders + 1; levelsUp-- > 0;) {
-            std::string_view path = key;
-            for (std::size_t level = 0; level < levelsUp; ++level)
-                path = EnclosingFolderOf(path);
-            // Room for the child first, so that nothing changes when it cannot be had; it
-            // grows by doubling, as push_back's own would.
-            std::vector<PathIndexNode*>& siblings = parent->m_children;
-            if (siblings.size() == siblings.capacity())
-                siblings.reserve(std::max<std::size_t>(4, 2 * siblings.capacity()));
-            made = newNode(*parent);
-            made->m_key.assign(path);
-            made->m_hash = hashOf(made->m_key);
-            tableInsert(made);
-            made->m_parent = parent;
-            made->m_slotInParent = static_cast<std::uint32_t>(parent->m_children.size());
-            parent->m_children.push_back(made);
-            parent = made;
-            made = nullptr;
-        }
+        storeName(made, key.substr(parentLength));
     } catch (...) {
-        if (made != nullptr) {
-            releaseNode(made);
-        }
-        pruneFrom(parent);
+        releaseNode(id);
         throw;
     }
-    return parent;
-}
-
-void PathIndex::pruneFrom(PathIndexNode* node)
-{
-    while (node != nullptr && node != &m_root && node->holdsNothing()) {
-        PathIndexNode* parent = node->m_parent;
-        std::vector<PathIndexNode*>& siblings = parent->m_children;
-        PathIndexNode* moved = siblings.back();
-        siblings[node->m_slotInParent] = moved;
-        moved->m_slotInParent = node->m_slotInParent;
-        siblings.pop_back();
-        tableErase(node);
-        releaseNode(node);
-        node = parent;
+    made.m_parent = parent;
+    made.m_flags = EndsWithSeparator(key) ? PathIndexNode::kFolderFlag : 0;
+    // Last among its siblings, so that children are met in the order they were made.
+    PathIndexNode& above = node(parent);
+    if (above.m_firstChild == kNoNode) {
+        above.m_firstChild = id;
+        made.m_previousSibling = id;
+    } else {
+        PathIndexNode& first = node(above.m_firstChild);
+        node(first.m_previousSibling).m_nextSibling = id;
+        made.m_previousSibling = first.m_previousSibling;
+        first.m_previousSibling = id;
     }
+    tableInsert(id, hashOfKey(key));
+    return id;
 }
 
-void PathIndex::insert(SelectionEntry& entry)
+PathIndex::NodeId PathIndex::acquire(std::string_view path)
 {
-    PathIndexNode* node = findOrCreate(folded(entry.m_path));
-    try {
-        node->addEntry(entry);
-    } catch (...) {
-        pruneFrom(node);
-        throw;
+    const std::string_view key = folded(path);
+    NodeId found = findNode(key);
+    if (found == kNoNode) {
+        // The folders above the key that are missing too; nearly always none.
+        std::vector<std::string_view> missing{key};
+        NodeId parent = kNoNode;
+        for (std::string_view up = EnclosingFolderOf(key); !up.empty(); up = EnclosingFolderOf(up)) {
+            if ((parent = findNode(up)) != kNoNode) {
+                break;
+            }
+            missing.push_back(up);
+        }
+        std::size_t parentLength = parent == kNoNode ? 0 : pathLength(parent);
+        const NodeId outermost = parent;
+        try {
+            for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+                parent = makeNode(parent, *level, parentLength);
+                parentLength = level->size();
+            }
+        } catch (...) {
+            if (parent != outermost) {
+                pruneFrom(parent);
+            }
+            throw;
+        }
+        found = parent;
     }
-    entry.m_indexNode = node;
+    node(found).m_flags += 1u << PathIndexNode::kUserShift;
+    return found;
 }
 
-void PathIndex::remove(SelectionEntry& entry)
+void PathIndex::release(NodeId id)
 {
-    PathIndexNode* node = entry.m_indexNode;
-    if (node == nullptr) {
+    if (id == kNoNode) {
         return;
     }
-    node->removeEntry(entry);
-    entry.m_indexNode = nullptr;
-    pruneFrom(node);
+    node(id).m_flags -= 1u << PathIndexNode::kUserShift;
+    pruneFrom(id);
+}
+
+void PathIndex::file(NodeId id, SelectionEntry& entry)
+{
+    PathIndexNode& n = node(id);
+    if (n.m_entries == 0) {
+        n.m_entries = reinterpret_cast<std::uintptr_t>(&entry);
+        return;
+    }
+    if ((n.m_entries & PathIndexNode::kManyEntriesTag) == 0) {
+        auto many = std::make_unique<std::vector<SelectionEntry*>>();
+        many->reserve(2);
+        many->push_back(reinterpret_cast<SelectionEntry*>(n.m_entries));
+        n.m_entries = reinterpret_cast<std::uintptr_t>(many.release()) | PathIndexNode::kManyEntriesTag;
+    }
+    auto* many = reinterpret_cast<std::vector<SelectionEntry*>*>(n.m_entries & ~PathIndexNode::kManyEntriesTag);
+    // Appends come last in the chain; an entry that comes back into the index goes to its place.
+    many->insert(std::upper_bound(many->begin(), many->end(), entry.sequence(), bySequence), &entry);
+}
+
+void PathIndex::unfile(NodeId id, SelectionEntry& entry)
+{
+    PathIndexNode& n = node(id);
+    if ((n.m_entries & PathIndexNode::kManyEntriesTag) == 0) {
+        n.m_entries = 0;
+        return;
+    }
+    auto* many = reinterpret_cast<std::vector<SelectionEntry*>*>(n.m_entries & ~PathIndexNode::kManyEntriesTag);
+    many->erase(std::find(many->begin(), many->end(), &entry));
+    if (many->size() == 1) {
+        n.m_entries = reinterpret_cast<std::uintptr_t>(many->front());
+        delete many;
+    }
+}
+
+void PathIndex::pruneFrom(NodeId id)
+{
+    while (id != kNoNode && node(id).holdsNothing()) {
+        PathIndexNode& n = node(id);
+        const NodeId parent = n.m_parent;
+        // The first child's previous sibling is the last child.
+        PathIndexNode& above = node(parent);
+        if (above.m_firstChild == id) {
+            above.m_firstChild = n.m_nextSibling;
+            if (n.m_nextSibling != kNoNode) {
+                node(n.m_nextSibling).m_previousSibling = n.m_previousSibling;
+            }
+        } else {
+            node(n.m_previousSibling).m_nextSibling = n.m_nextSibling;
+            const NodeId following = n.m_nextSibling != kNoNode ? n.m_nextSibling : above.m_firstChild;
+            node(following).m_previousSibling = n.m_previousSibling;
+        }
+        tableErase(id);
+        releaseNode(id);
+        id = parent;
+    }
 }
 
 void PathIndex::clear()
 {
-    m_root.m_children.clear();
-    m_table.clear();
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const std::size_t used = b + 1 == m_blocks.size() ? m_usedInLastBlock : kNodesPerBlock;
+        for (std::size_t i = 0; i < used; ++i) {
+            const std::uintptr_t entries = m_blocks[b][i].m_entries;
+            if ((entries & PathIndexNode::kManyEntriesTag) != 0) {
+                delete reinterpret_cast<std::vector<SelectionEntry*>*>(entries & ~PathIndexNode::kManyEntriesTag);
+            }
+        }
+    }
+    for (std::size_t c = 0; c < m_nameChunks.size(); ++c) {
+        SecureZero(m_nameChunks[c].get(), c + 1 == m_nameChunks.size() ? m_usedInLastChunk : kNameChunkBytes);
+    }
+    m_nameChunks.clear();
+    m_usedInLastChunk = kNameChunkBytes;
+    // The first block stays, with the root in it, so that clearing never allocates.
+    m_blocks.resize(1);
+    std::fill_n(m_blocks[0].get(), kNodesPerBlock, PathIndexNode{});
+    m_usedInLastBlock = 1;
     m_freeNodes.clear();
-    m_blocks.clear();
-    m_usedInLastBlock = kNodesPerBlock;
+    m_table.clear();
     m_nodeCount = 0;
-    m_tombstones = 0;
+    m_erased = 0;
+}
+
+std::size_t PathIndex::bytesHeld() const
+{
+    return m_blocks.size() * kNodesPerBlock * sizeof(PathIndexNode) + m_nameChunks.size() * kNameChunkBytes +
+           m_table.size() * sizeof(NodeId) + m_freeNodes.capacity() * sizeof(NodeId);
 }
 
 std::string PathIndex::checkStructure() const
 {
-    std::size_t linked = m_root.m_children.size();
+    std::size_t linked = 0;
     std::size_t found = 0;
-    for (const PathIndexNode* node : m_table) {
-        if (node == nullptr || node == &m_root) {
+    const std::size_t nodes = (m_blocks.size() - 1) * kNodesPerBlock + m_usedInLastBlock;
+    for (NodeId id = 0; id < nodes; ++id) {
+        const PathIndexNode& n = node(id);
+        NodeId last = kNoNode;
+        for (NodeId child = n.m_firstChild, previous = kNoNode; child != kNoNode;
+             previous = child, child = node(child).m_nextSibling) {
+            const bool linkedBack = previous == kNoNode || node(child).m_previousSibling == previous;
+            if (node(child).m_parent != id || !linkedBack) {
+                return "node " + std::to_string(child) + " not linked below its parent";
+            }
+            last = child;
+            ++linked;
+        }
+        if (last != kNoNode && node(n.m_firstChild).m_previousSibling != last) {
+            return "node " + std::to_string(id) + " does not find its last child";
+        }
+        if (id == kNoNode || n.m_nameLength == 0) {
             continue;
         }
         ++found;
-        const std::string name = "node \"" + node->m_key + "\": ";
-        if (findNode(node->m_key) != node || node->m_hash != hashOf(node->m_key)) {
+        const std::string key = pathOf(id);
+        const std::string name = "node \"" + key + "\": ";
+        if (findNode(key) != id) {
             return name + "cannot be found under its key";
         }
-        if (node->holdsNothing()) {
-            return name + "neither entries nor children";
+        if (n.holdsNothing()) {
+            return name + "neither entries, users nor children";
         }
-        const PathIndexNode* parent = findNode(EnclosingFolderOf(node->m_key));
-        if (parent == nullptr) {
-            parent = &m_root;
+        if (n.isFolder() != EndsWithSeparator(key)) {
+            return name + "folder bit out of step";
         }
-        if (node->m_parent != parent || node->m_slotInParent >= parent->m_children.size() ||
-            parent->m_children[node->m_slotInParent] != node) {
+        if (n.m_parent != findNode(EnclosingFolderOf(key))) {
             return name + "not linked below its enclosing folder";
         }
-        if (parent != &m_root && parent->m_order >= node->m_order) {
+        if (n.m_parent != kNoNode && n.m_parent >= id) {
             return name + "stored before its parent";
         }
-        linked += node->m_children.size();
-        const std::span<SelectionEntry* const> entries = node->entries();
-        if (node->m_moreEntries.size() == 1 || (!entries.empty() && node->m_firstEntry != entries.front())) {
-            return name + "first entry out of step";
+        const std::span<SelectionEntry* const> entries = n.entries();
+        if ((n.m_entries & PathIndexNode::kManyEntriesTag) != 0 && entries.size() < 2) {
+            return name + "a list of fewer than two entries";
         }
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const SelectionEntry* entry = entries[i];
-            if (entry->m_indexNode != node || FoldedPath(entry->m_path) != node->m_key) {
+            if (FoldedPath(entries[i]->path()) != key) {
                 return name + "holds an entry of another path";
             }
-            if (i > 0 && entries[i - 1]->m_sequence >= entry->m_sequence) {
+            if (i > 0 && entries[i - 1]->sequence() >= entries[i]->sequence()) {
                 return name + "entries out of chain order";
             }
         }
     }
     if (found != m_nodeCount || linked != m_nodeCount) {
-        return std::to_string(m_nodeCount) + " nodes counted, " + std::to_string(found) + " in the table, " +
+        return std::to_string(m_nodeCount) + " nodes counted, " + std::to_string(found) + " live, " +
                std::to_string(linked) + " linked";
     }
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -7,7 +8,7 @@
 
 namespace zorv {
 
-class PathIndexNode;
+class PathIndex;
 
 // Entry kinds.
 inline constexpr int kKindTopFolder = 1; // a folder the user put on the list, or a top-level folder of an archive
@@ -59,8 +60,10 @@ class SelectionEntry {
 public:
     SelectionEntry* next() const { return m_next; }
     int kind() const { return m_kind; }
-    const std::string& path() const { return m_path; }
-    bool isFolder() const { return EndsWithSeparator(m_path); }
+    // The path is kept once, in the list's path store, and put together on each call.
+    std::string path() const;
+    void copyPath(std::string& out) const;
+    bool isFolder() const;
 
     std::uint8_t state() const { return m_state; }
     void setState(std::uint8_t state) { m_state = state; }
@@ -83,16 +86,24 @@ private:
     friend class EntryList;
     friend class PathIndex;
 
+    // Entries live in blocks of this many bytes, aligned to it, that begin with the list's
+    // path store: an entry finds it from its own address instead of carrying it.
+    static constexpr std::size_t kBlockBytes = 65536;
+    const PathIndex& paths() const;
+
+    // Packed into 40 bytes: a million entries are on the list at once.
     SelectionEntry* m_next = nullptr;
-    std::uint64_t m_sequence = 0;
-    PathIndexNode* m_indexNode = nullptr;
     std::int64_t m_size = 0;
     std::int64_t m_dataPosition = 0;
-    int m_kind = 0;
+    std::uint32_t m_sequence = 0;
+    // The path's node in the path store; 0 for an empty path.
+    std::uint32_t m_node = 0;
+    std::int16_t m_kind = 0;
     std::int16_t m_pendingScan = 0;
     std::uint8_t m_state = 0;
     bool m_contentUnlisted = false;
-    std::string m_path;
+    // Filed in the index under its path (see EntryList::isIndexed).
+    bool m_filed = false;
 };
 
 } // namespace zorv

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 
@@ -166,20 +167,26 @@ std::vector<const SelectionEntry*> sorted(std::vector<const SelectionEntry*> ent
 TEST(EntryListTest, IndexAnswersLikeAScanOfTheChainAfterEveryKindOfChange)
 {
     std::mt19937 random(20240611);
-    // Paths over a small alphabet, so that the same paths, prefixes and siblings recur.
+    // Paths over a small alphabet, so that the same paths, prefixes and siblings recur; a
+    // long name makes a reused node find too little room for it, and some paths come from
+    // Windows, where the backslash separates names.
     const auto randomPath = [&random] {
-        static const char* parts[] = {"a", "ab", "b", "A"};
-        std::string path;
+        static const char* parts[] = {"a", "ab", "b", "A", "a-name-longer-than-the-others"};
+        const bool foreign = random() % 8 == 0;
+        const char separator = foreign ? '\\' : '/';
+        std::string path = foreign ? "C:" : "";
         const int depth = 1 + static_cast<int>(random() % 4);
         for (int i = 0; i < depth; ++i) {
-            path += "/";
-            path += parts[random() % 4];
+            path += separator;
+            path += parts[random() % (random() % 4 == 0 ? 5 : 4)];
         }
         if (random() % 2 == 0) {
-            path += "/";
+            path += separator;
         }
         return path;
     };
+    // What each entry's path must read, kept apart from the list.
+    std::map<const SelectionEntry*, std::string> expected;
     EntryList list;
     for (int round = 0; round < 3000; ++round) {
         std::vector<SelectionEntry*> entries;
@@ -190,12 +197,21 @@ TEST(EntryListTest, IndexAnswersLikeAScanOfTheChainAfterEveryKindOfChange)
         switch (random() % 10) {
         case 0:
         case 1:
-        case 2:
-            list.ChainAppend(1 + static_cast<int>(random() % 4), randomPath(), 4, 1, 0, random() % 3 == 0 ? -2 : 0);
+        case 2: {
+            const std::string path = randomPath();
+            if (const SelectionEntry* made =
+                    list.ChainAppend(1 + static_cast<int>(random() % 4), path, 4, 1, 0, random() % 3 == 0 ? -2 : 0)) {
+                expected[made] = path;
+            }
             break;
-        case 3:
-            list.ChainAddUnique(kKindFile, randomPath(), 3, 1, 0, -2);
+        }
+        case 3: {
+            const std::string path = randomPath();
+            if (list.ChainAddUnique(kKindFile, path, 3, 1, 0, -2)) {
+                expected[list.cursor()] = path;
+            }
             break;
+        }
         case 4:
             if (some != nullptr && isListedKind(some->kind())) {
                 list.setKind(*some, some->kind() + (random() % 2 == 0 ? kKindNewShift : kKindArchiveShift));
@@ -211,10 +227,19 @@ TEST(EntryListTest, IndexAnswersLikeAScanOfTheChainAfterEveryKindOfChange)
         case 6:
             if (some != nullptr && random() % 4 == 0) {
                 list.markRemoved(*some);
+                expected[some].clear();
             }
             break;
         case 7:
             list.DiscardPendingEntries();
+            std::erase_if(expected, [&list](const auto& item) {
+                for (const SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
+                    if (entry == item.first) {
+                        return false;
+                    }
+                }
+                return true;
+            });
             break;
         case 8:
             list.SettlePendingEntries();
@@ -222,10 +247,15 @@ TEST(EntryListTest, IndexAnswersLikeAScanOfTheChainAfterEveryKindOfChange)
         case 9:
             if (random() % 50 == 0) {
                 list.ChainClear();
+                expected.clear();
             }
             break;
         }
         ASSERT_EQ(list.checkIndexes(), "") << "round " << round;
+        for (const SelectionEntry* entry = list.head(); entry != nullptr; entry = entry->next()) {
+            ASSERT_EQ(entry->path(), expected.at(entry)) << "round " << round;
+            ASSERT_EQ(entry->isFolder(), EndsWithSeparator(expected.at(entry))) << "round " << round;
+        }
 
         const std::string probe = randomPath();
         std::vector<const SelectionEntry*> inside;

@@ -32,7 +32,7 @@ void ContentReadAhead::queue(const SelectionEntry& entry)
     }
     Job& job = m_jobs[n % kJobCount];
     job.entry = &entry;
-    job.path = &entry.path();
+    entry.copyPath(job.path);
     job.folder = isFolderKind(entry.kind());
     job.source = SourceAhead{};
     job.source.entry = &entry;
@@ -60,9 +60,9 @@ void ContentReadAhead::wake(std::condition_variable& sleeper)
 void ContentReadAhead::gather(Job& job, std::uint64_t index)
 {
     if (job.folder) {
-        job.source.facts = ReadFolderFacts(*job.path);
+        job.source.facts = ReadFolderFacts(job.path);
     } else {
-        OpenSource(job.source, *job.path);
+        OpenSource(job.source, job.path);
         const std::size_t need = m_room ? FirstPieceRoom(job.source) : 0;
         if (need > 0) {
             const std::uint64_t start = roomStartFor(need);

@@ -70,7 +70,8 @@ private:
     // before it counts the job in m_gathered.
     struct Job {
         const SelectionEntry* entry = nullptr;
-        const std::string* path = nullptr;
+        // A copy: the list puts its paths together on demand.
+        std::string path;
         bool folder = false;
         SourceAhead source;
         // Where the room of the line ends once this job has taken its own (none for a

@@ -35,7 +35,8 @@ bool EntryListNameRecordSource::next(NameRecordView& record)
         m_next = m_next->next();
     if (m_next == nullptr)
         return false;
-    record = {m_next->path(), m_next->kind(), m_next->size(), m_next->dataPosition()};
+    m_next->copyPath(m_path);
+    record = {m_path, m_next->kind(), m_next->size(), m_next->dataPosition()};
     m_next = m_next->next();
     return true;
 }

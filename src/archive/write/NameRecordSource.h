@@ -52,6 +52,8 @@ public:
 private:
     const EntryList& m_list;
     const SelectionEntry* m_next = nullptr;
+    // The path of the record last given; the list puts its paths together on demand.
+    std::string m_path;
 };
 
 // Whether an entry of the list is written to the archive.
