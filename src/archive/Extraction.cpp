@@ -1,5 +1,7 @@
 #include "archive/Extraction.h"
 
+#include <system_error>
+
 #include "archive/EmptyFileMaker.h"
 #include "archive/ExtractionMessages.h"
 #include "archive/PartialFiles.h"
@@ -154,9 +156,15 @@ ExtractionOutcome Extraction::Decrypt(const EntryList& entries, const Extraction
             flow = recreateFolder(*entry, targets);
     }
     m_readAhead.begin(markedRecordPlaces(entries), request.compressed, writing());
-    // Empty files are made on a second thread; where tests count file operations, on this one.
-    if (writing() && !fileOperationsWatched())
-        m_maker.emplace(request.access);
+    // Empty files are made on a second thread; where tests count file operations, or where no
+    // thread can start (a tight memory limit), on this one.
+    if (writing() && !fileOperationsWatched()) {
+        try {
+            m_maker.emplace(request.access);
+        } catch (const std::system_error&) {
+            m_maker.reset();
+        }
+    }
     m_targets = &targets;
     std::size_t fileNumber = 0;
     for (const SelectionEntry* entry = entries.head(); entry != nullptr && flow != Flow::Break; entry = entry->next()) {
