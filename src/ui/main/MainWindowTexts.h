@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "ui/ControlText.h"
 #include "ui/Translation.h"
 
 // Every text of the main window in one place: captions, frame captions, column titles,
@@ -21,11 +22,7 @@ inline std::string shownString(const char* text)
 }
 
 // What one control says: its caption, its hint and its right-click help.
-struct ControlText {
-    const char* caption;
-    const char* hint;
-    const char* help;
-};
+using zorv::ControlText;
 
 inline constexpr const char* kTitle = QT_TRANSLATE_NOOP("MainWindow", "ZORV Data Security");
 

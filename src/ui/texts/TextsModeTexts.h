@@ -2,14 +2,15 @@
 
 #include <QtGlobal>
 
+#include "ui/ControlText.h"
 #include "ui/Translation.h"
 
 // Every text of the main window's texts mode in one place: captions, hints, right-click
 // help, the questions and reports of its commands, and its dialog titles.
 
-#include "ui/main/MainWindowTexts.h"
-
 namespace zorv::textsmode {
+
+using zorv::ControlText;
 
 // The translation context of every text below, and the text as the person reads it.
 inline constexpr const char* kContext = "TextsMode";
@@ -21,8 +22,6 @@ inline std::string shownString(const char* text)
 {
     return zorv::shownString(kContext, text);
 }
-
-using mainwindow::ControlText;
 
 // The command buttons beside the pane ("&&" shows as one ampersand).
 inline constexpr ControlText kEncrypt = {

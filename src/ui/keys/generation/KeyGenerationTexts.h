@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "ui/ControlText.h"
 #include "ui/Translation.h"
 
 // Every text of the key generation module in one place: captions, hints, right-click help
@@ -20,11 +21,7 @@ inline std::string shownString(const char* text)
 }
 
 // What one control says: its caption, its hint and its right-click help.
-struct ControlText {
-    const char* caption;
-    const char* hint;
-    const char* help;
-};
+using zorv::ControlText;
 
 inline constexpr const char* kTitle = QT_TRANSLATE_NOOP("KeyGenerationWindow", " Key Generation Module");
 inline constexpr const char* kGenerationTab = QT_TRANSLATE_NOOP("KeyGenerationWindow", "Key generation");
